@@ -1,0 +1,13 @@
+// The qorjp program: command line, output file, predefined symbols and exit status.
+//
+//   qorjp INPUT [-o FILE] [-d NAME] [-s NAME VALUE] [--no-replaces] ...
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs qorjp with `args`, the words after the program name. Prints every message on standard
+// output and returns the exit status: 0 after the usage text or a processed input, 1 for a
+// refusal (no ".kvp" in INPUT, empty or missing option operand, output that is the input,
+// output that cannot be created or written).
+int runQorjp(const std::vector<std::string>& args);

@@ -1,0 +1,9 @@
+#include "qorjp/cli.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return runQorjp(args);
+}

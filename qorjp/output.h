@@ -1,0 +1,44 @@
+// The output stream of the preprocessor: a large buffer in front of a file descriptor, or an
+// in-memory text for tests and the fuzzer. Lines are collected here and reach the file in big
+// writes, which is what keeps a run close to the speed of copying the file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class Output {
+ public:
+  // Writes to the open descriptor `fd`; the Output does not close it.
+  explicit Output(int fd);
+  // Collects everything in memory (see text()). A line that would take it past `limit` bytes is
+  // dropped and the Output reports failure, which ends processing as a full disk would.
+  struct InMemory {
+    std::size_t limit = static_cast<std::size_t>(-1);
+  };
+  explicit Output(InMemory memory);
+  ~Output();
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // Appends `data` followed by a line feed.
+  void line(std::string_view data);
+  // Appends `prefix`, `data` and a line feed: the comment forms of the output.
+  void line(std::string_view prefix, std::string_view data);
+
+  // Sends buffered bytes to the descriptor. Returns false once any write has failed.
+  bool flush();
+  // True once a write failed or the in-memory limit was passed; later lines are dropped.
+  bool failed() const { return failed_; }
+  // The collected text of an in-memory Output.
+  const std::string& text() const { return mem_; }
+
+ private:
+  void drain();
+
+  int fd_ = -1;
+  bool failed_ = false;
+  std::size_t limit_ = 0;
+  std::string buf_;  // pending bytes for fd_
+  std::string mem_;  // in-memory text
+};

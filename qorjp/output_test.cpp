@@ -1,0 +1,48 @@
+#include "qorjp/output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(OutputTest, InMemoryLimitDropsWholeLinesAfterIt) {
+  Output out(Output::InMemory{11});
+  out.line("12345");
+  out.line("// ", "x");
+  EXPECT_FALSE(out.failed());
+  out.line("toolong");
+  EXPECT_TRUE(out.failed());
+  out.line("");
+  EXPECT_EQ("12345\n// x\n", out.text());
+}
+
+TEST(OutputTest, ALargeWriteReachesTheFileWhole) {
+  char name[] = "/tmp/qorjp_output_XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  const std::string chunk(1000, 'z');
+  {
+    Output out(fd);
+    for (int i = 0; i < 1000; ++i) out.line(chunk);
+    EXPECT_TRUE(out.flush());
+  }
+  EXPECT_EQ(1001 * 1000, ::lseek(fd, 0, SEEK_END));
+  ::close(fd);
+  ::unlink(name);
+}
+
+TEST(OutputTest, AFullDeviceIsReported) {
+  const int fd = ::open("/dev/full", O_WRONLY);
+  if (fd < 0) GTEST_SKIP() << "no /dev/full";
+  Output out(fd);
+  out.line("lost");
+  EXPECT_FALSE(out.flush());
+  EXPECT_TRUE(out.failed());
+  ::close(fd);
+}
+
+}  // namespace

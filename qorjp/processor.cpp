@@ -1,0 +1,380 @@
+#include "qorjp/processor.h"
+
+#include "defines/defines.h"
+#include "qorjp/output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+Output* outf = nullptr;
+int parseDepth = 0;
+int disableReplacing = 0;
+bool haveOutputFile = false;
+dev_t outputDev = 0;
+ino_t outputIno = 0;
+
+void say(const char* format, const std::string& arg) {
+  std::printf(format, arg.c_str());
+}
+
+bool isWhite(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Where `pattern` first occurs in `text` from `from` on, or npos. A linear-time search: markers
+// and lines are long enough for a naive one to be quadratic.
+std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_t from = 0) {
+  const void* hit = ::memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data())
+             : std::string_view::npos;
+}
+
+bool contains(std::string_view text, std::string_view pattern) {
+  return findFrom(text, pattern) != std::string_view::npos;
+}
+
+// Reads a file in large blocks and hands out its lines in pieces of at most MAX_LINE bytes, each
+// ending after its line feed, at the end of the file, or at the piece limit.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd), buf_(BLOCK) {}
+
+  // The next piece, valid until the next call; false at the end of the file or on a read error.
+  bool next(std::string_view& piece) {
+    for (;;) {
+      const std::size_t avail = end_ - begin_;
+      const char* start = buf_.data() + begin_;
+      const std::size_t scan = std::min(avail, MAX_LINE);
+      if (const void* nl = std::memchr(start, '\n', scan)) {
+        return take(piece, static_cast<const char*>(nl) - start + 1);
+      }
+      if (avail >= MAX_LINE) return take(piece, MAX_LINE);
+      if (eof_) return avail > 0 && take(piece, avail);
+      fill();
+    }
+  }
+
+  bool failed() const { return error_; }
+
+ private:
+  static constexpr std::size_t BLOCK = std::size_t{1} << 17;  // well above MAX_LINE
+
+  bool take(std::string_view& piece, std::size_t n) {
+    piece = std::string_view(buf_.data() + begin_, n);
+    begin_ += n;
+    return true;
+  }
+
+  void fill() {
+    if (begin_ > 0) {
+      std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    ssize_t n;
+    do {
+      n = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+      end_ += static_cast<std::size_t>(n);
+    } else {
+      eof_ = true;
+      error_ = n < 0;
+    }
+  }
+
+  int fd_;
+  std::vector<char> buf_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+  bool error_ = false;
+};
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() { ::close(fd); }
+};
+
+// What one file being read keeps; every level of inclusion has its own.
+struct FileState {
+  std::string dir;        // the path up to its last separator
+  bool atRoot = false;    // the only separator is the first byte: includes join onto "/"
+  long long skip = 0;     // skip level: 0 writes text, above 0 writes skip comments
+};
+
+std::string_view trim(std::string_view line) {
+  // Trailing control bytes take the line feed, a CR before it and trailing tabs; trailing
+  // spaces stay. Then all indentation goes.
+  while (!line.empty() && line.back() >= 0x01 && line.back() <= 0x1F) line.remove_suffix(1);
+  while (!line.empty() && isWhite(line.front())) line.remove_prefix(1);
+  return line;
+}
+
+// --- directives -----------------------------------------------------------------------------
+// Each handler gets the line and the position after the directive word, and changes the skip
+// level or the define table as the word says; "include" writes its own lines.
+
+void openIf(FileState& f, bool holds) {
+  if (f.skip > 0) {
+    ++f.skip;
+  } else if (!holds) {
+    f.skip = 1;
+  }
+}
+
+void doIfdef(FileState& f, std::string_view line, std::size_t pos) {
+  if (f.skip > 0) return openIf(f, true);
+  openIf(f, isDefined(getToken(line, pos)) == 1);
+}
+
+void doIfndef(FileState& f, std::string_view line, std::size_t pos) {
+  if (f.skip > 0) return openIf(f, true);
+  openIf(f, isDefined(getToken(line, pos)) == 0);
+}
+
+bool valueEquals(std::string_view line, std::size_t pos) {
+  const std::string_view name = getToken(line, pos);
+  const std::string_view value = getToken(line, pos);
+  return getValue(name) == value;
+}
+
+void doIfeq(FileState& f, std::string_view line, std::size_t pos) {
+  if (f.skip > 0) return openIf(f, true);
+  openIf(f, valueEquals(line, pos));
+}
+
+void doElseifeq(FileState& f, std::string_view line, std::size_t pos) {
+  if (f.skip > 1) return;
+  f.skip = valueEquals(line, pos) ? 0 : 1;
+}
+
+void doElse(FileState& f, std::string_view, std::size_t) {
+  if (f.skip == 0) {
+    f.skip = 1;
+  } else if (f.skip == 1) {
+    f.skip = 0;
+  }
+}
+
+void doEndif(FileState& f, std::string_view, std::size_t) {
+  if (f.skip > 0) --f.skip;
+}
+
+void doDefine(FileState& f, std::string_view line, std::size_t pos) {
+  if (f.skip > 0) return;
+  const std::string name(getToken(line, pos));
+  if (name.empty()) return;
+  const std::string_view value = getToken(line, pos);
+  setDefine(name, value.empty() ? std::string_view(name) : value);
+}
+
+void doUndef(FileState& f, std::string_view line, std::size_t pos) {
+  if (f.skip > 0) return;
+  undefine(getToken(line, pos));
+}
+
+void doInclude(FileState& f, std::string_view line, std::size_t pos) {
+  if (f.skip > 0) return;
+  const std::string_view operand = getToken(line, pos);
+  std::string joined;
+  if (!f.dir.empty()) {
+    joined.append(f.dir).append("/");
+  } else if (f.atRoot) {
+    joined.append("/");
+  }
+  joined.append(operand);
+  std::replace(joined.begin(), joined.end(), '\\', '/');
+  outf->line("// INCLUDING: ", joined);
+  ++parseDepth;
+  parseFile(joined);
+  --parseDepth;
+}
+
+struct Directive {
+  std::string_view word;
+  void (*handle)(FileState&, std::string_view line, std::size_t pos);
+};
+
+constexpr Directive DIRECTIVES[] = {
+    {"ifdef", doIfdef},   {"ifndef", doIfndef}, {"ifeq", doIfeq},
+    {"elseifeq", doElseifeq}, {"else", doElse}, {"endif", doEndif},
+    {"define", doDefine}, {"undef", doUndef},   {"include", doInclude},
+};
+
+void directive(FileState& f, std::string_view line, std::size_t pos) {
+  const std::string_view word = getToken(line, pos);
+  for (const Directive& d : DIRECTIVES) {
+    if (d.word != word) continue;
+    d.handle(f, line, pos);
+    if (d.handle == doInclude) return;  // writes its own include comment, or nothing
+    break;
+  }
+  outf->line("// DIRECTIVE: ", line);
+}
+
+void skipComment(long long level, std::string_view line) {
+  char prefix[40];
+  std::snprintf(prefix, sizeof prefix, "// SKIP-%04lld: ", level);
+  outf->line(prefix, line);
+}
+
+void processLine(FileState& f, std::string_view piece) {
+  const std::string_view line = trim(piece);
+  if (line.empty()) {
+    outf->line({});
+  } else if (line.front() == '#') {
+    directive(f, line, 1);
+  } else if (line.size() > 3 && line.substr(0, 3) == "//#") {
+    directive(f, line, 3);
+  } else if (f.skip > 0) {
+    skipComment(f.skip, line);
+  } else if (!disableReplacing && std::memchr(line.data(), '$', line.size())) {
+    outf->line(substitute(line));
+  } else {
+    outf->line(line);
+  }
+}
+
+FileState stateFor(const std::string& path) {
+  FileState f;
+  const std::size_t sep = path.find_last_of("/\\");
+  if (sep == std::string::npos) return f;
+  if (sep == 0) {
+    f.atRoot = true;
+  } else {
+    f.dir = path.substr(0, sep);
+  }
+  return f;
+}
+
+}  // namespace
+
+void setOutput(Output* out) { outf = out; }
+
+void setDisableReplacing(int disable) { disableReplacing = disable; }
+
+void setOutputFile(dev_t dev, ino_t ino) {
+  haveOutputFile = true;
+  outputDev = dev;
+  outputIno = ino;
+}
+
+void resetProcessor() {
+  outf = nullptr;
+  parseDepth = 0;
+  disableReplacing = 0;
+  haveOutputFile = false;
+}
+
+void parseFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return say("Cannot open %s\n", path);
+  FdCloser closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return say("Cannot open %s\n", path);
+  if (parseDepth > MAX_DEPTH) {
+    std::printf("error: too many includes (recursive inclusion?)\n");
+    return;
+  }
+  if (haveOutputFile && st.st_dev == outputDev && st.st_ino == outputIno) {
+    return say("Cannot include the output file %s\n", path);
+  }
+  FileState state = stateFor(path);
+  LineReader reader(fd);
+  std::string_view piece;
+  while (!outf->failed() && reader.next(piece)) processLine(state, piece);
+  if (reader.failed()) say("Cannot read %s\n", path);
+}
+
+std::string_view getToken(std::string_view line, std::size_t& pos) {
+  pos = std::min(pos, line.size());
+  while (pos < line.size() && isWhite(line[pos])) ++pos;
+  const std::size_t start = pos;
+  while (pos < line.size() && !isWhite(line[pos])) ++pos;
+  const std::size_t end = pos;
+  while (pos < line.size() && isWhite(line[pos])) ++pos;
+  return line.substr(start, end - start);
+}
+
+namespace {
+
+// Replaces every occurrence once, left to right, never looking into what was inserted.
+std::string replaceEachOnce(std::string_view text, std::string_view pattern,
+                            std::string_view replacement) {
+  std::string out;
+  std::size_t pos = 0;
+  for (std::size_t hit; (hit = findFrom(text, pattern, pos)) != std::string_view::npos;
+       pos = hit + pattern.size()) {
+    out.append(text.substr(pos, hit - pos)).append(replacement);
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+}  // namespace
+
+std::string replace(std::string_view text, std::string_view pattern, std::string_view replacement) {
+  if (pattern.empty()) return std::string(text);
+  // Under the restart rule a value holding its own marker would be replaced without end.
+  if (contains(replacement, pattern)) return replaceEachOnce(text, pattern, replacement);
+
+  // Restarting every search at the beginning is the rule, but nothing before the last
+  // replacement can match again unless it reaches into the inserted value: the earliest such
+  // match starts pattern.size() - 1 bytes before it. So the text is kept in two parts: `done`,
+  // which no later match can touch but for its last pattern.size() - 1 bytes, and the pending
+  // rest pend[head..], where each step puts back those bytes and the value in front. Every step
+  // costs about the value's length, however long the line.
+  const std::size_t m = pattern.size();
+  std::string done;
+  std::string pend(text);
+  std::size_t head = 0;
+  for (std::size_t steps = 1;; ++steps) {
+    const std::size_t found = findFrom(pend, pattern, head);
+    if (found == std::string_view::npos) break;
+    const std::size_t at = found - head;
+    done.append(pend, head, at);
+    head += at + m;
+
+    const std::size_t back = std::min(m - 1, done.size());
+    const std::size_t need = back + replacement.size();
+    if (head < need) {
+      // Make room in front, as much again as is pending, so that regrowing stays rare.
+      const std::size_t rest = pend.size() - head;
+      const std::size_t room = need + std::max(need, rest);
+      std::string grown(room, '\0');
+      grown.append(pend, head, rest);
+      pend.swap(grown);
+      head = room;
+    }
+    head -= need;
+    std::memcpy(pend.data() + head, done.data() + done.size() - back, back);
+    std::memcpy(pend.data() + head + back, replacement.data(), replacement.size());
+    done.resize(done.size() - back);
+
+    if (steps >= REPLACE_MAX_STEPS || done.size() + pend.size() - head > REPLACE_MAX_BYTES) break;
+  }
+  done.append(pend, head, std::string::npos);
+  return done;
+}
+
+std::string substitute(std::string_view line) {
+  std::string text(line);
+  std::string marker;
+  for (const DefineEntry* e = firstDefine(); e; e = e->next.get()) {
+    if (!entryDefined(*e)) continue;
+    marker.assign("$").append(e->name).append("$");
+    if (!contains(text, marker)) continue;
+    text = replace(text, marker, e->value);
+  }
+  return text;
+}

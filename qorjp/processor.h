@@ -1,0 +1,54 @@
+// The line processor: turns one ".kvp" source into Java text, one output line per input line.
+//
+// Per line: trim (trailing control bytes, then leading white space); an empty line stays empty;
+// a line starting with '#' (or longer than 3 bytes and starting with "//#") is a directive,
+// written as "// DIRECTIVE: <line>"; other lines are written as text at skip level 0, with
+// $NAME$ markers substituted, or as "// SKIP-<level>: <line>" inside false branches. "include"
+// writes "// INCLUDING: <path>" and then the included file's lines.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class Output;
+
+// A physical line is read in pieces of at most this many bytes; a longer one counts as several.
+inline constexpr std::size_t MAX_LINE = 32767;
+// Deepest include depth that is processed; a file opened deeper gets the depth message.
+inline constexpr int MAX_DEPTH = 64;
+
+// Where parseFile writes (`outf`). Not owned; must outlive the calls that write.
+void setOutput(Output* out);
+// Turns $NAME$ substitution off (nonzero) or on (`disableReplacing`).
+void setDisableReplacing(int disable);
+// The file that the output goes to: an include that resolves to it is refused rather than read
+// while it grows.
+void setOutputFile(dev_t dev, ino_t ino);
+// Back to the start state: no output (file), depth 0, substitution on. The define table is not touched.
+void resetProcessor();
+
+// Processes the file at `path` into the output at the current include depth. Problems are
+// printed on standard output and never stop the caller.
+void parseFile(const std::string& path);
+
+// The next token of `line` from `pos`: skips white space, returns the following run of
+// non-white bytes, and leaves `pos` at the start of the token after it (or at the end).
+// Returns an empty view when no token is left. The view points into `line`.
+std::string_view getToken(std::string_view line, std::size_t& pos);
+
+// `text` with `pattern` replaced by `replacement` until it no longer occurs, every search
+// restarting at the beginning of the text, so that markers that a replacement forms together
+// with the text around it are replaced too. A replacement that itself contains the pattern can
+// never finish that way: then every occurrence is replaced once, left to right, and a marker
+// that an inserted value forms is kept. Any other run is cut off after REPLACE_MAX_STEPS
+// replacements or once the text is longer than REPLACE_MAX_BYTES, keeping the text reached.
+// `pattern` must not be empty.
+std::string replace(std::string_view text, std::string_view pattern, std::string_view replacement);
+inline constexpr std::size_t REPLACE_MAX_STEPS = std::size_t{1} << 24;
+inline constexpr std::size_t REPLACE_MAX_BYTES = std::size_t{1} << 26;
+
+// The line with every defined entry's $NAME$ marker replaced, entries taken newest first.
+std::string substitute(std::string_view line);
