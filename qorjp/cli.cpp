@@ -57,7 +57,7 @@ bool readOptions(const std::vector<std::string>& args, Settings& settings) {
         say("error: missing argument for `%s'\n", word);
         return false;
       }
-      option->apply(settings, &args[i + 1]);
+      option->apply(settings, args.data() + i + 1);  // one past the end when no operands
       i += option->operands;
     } else if (!word.empty() && word[0] == '-') {
       say("warning: unknown option `%s'\n", word);

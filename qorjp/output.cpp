@@ -1,47 +1,72 @@
 #include "qorjp/output.h"
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
 // Bytes gathered before they go to the file in one write.
-constexpr std::size_t FLUSH_AT = std::size_t{1} << 18;
+constexpr std::size_t CAPACITY = std::size_t{1} << 18;
 }  // namespace
 
-Output::Output(int fd) : fd_(fd) { buf_.reserve(FLUSH_AT * 2); }
+Output::Output(int fd) : fd_(fd), buf_(new char[CAPACITY]) {}
 
 Output::Output(InMemory memory) : limit_(memory.limit) {}
 
 Output::~Output() { flush(); }
 
-void Output::line(std::string_view data) { line({}, data); }
+void Output::line(std::string_view data) { put({}, data); }
 
-void Output::line(std::string_view prefix, std::string_view data) {
+void Output::line(std::string_view prefix, std::string_view data) { put(prefix, data); }
+
+void Output::put(std::string_view a, std::string_view b) {
   if (failed_) return;
-  std::string& to = fd_ < 0 ? mem_ : buf_;
-  if (fd_ < 0 && prefix.size() + data.size() + 1 > limit_ - mem_.size()) {
-    failed_ = true;
+  const std::size_t n = a.size() + b.size() + 1;
+  if (fd_ < 0) {
+    if (n > limit_ - mem_.size()) {
+      failed_ = true;
+      return;
+    }
+    mem_.append(a).append(b).push_back('\n');
     return;
   }
-  to.append(prefix).append(data).push_back('\n');
-  if (fd_ >= 0 && buf_.size() >= FLUSH_AT) drain();
+  if (n > CAPACITY - used_) {
+    drain();
+    if (n > CAPACITY) {
+      // A line longer than the whole buffer (a grown substitution) goes out on its own.
+      writeAll(a.data(), a.size());
+      writeAll(b.data(), b.size());
+      writeAll("\n", 1);
+      return;
+    }
+  }
+  // An empty view may carry no pointer at all, which memcpy must not be given even for 0 bytes.
+  char* to = buf_.get() + used_;
+  if (!a.empty()) std::memcpy(to, a.data(), a.size());
+  if (!b.empty()) std::memcpy(to + a.size(), b.data(), b.size());
+  to[n - 1] = '\n';
+  used_ += n;
 }
 
-void Output::drain() {
-  std::size_t done = 0;
-  while (done < buf_.size()) {
-    ssize_t n = ::write(fd_, buf_.data() + done, buf_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+void Output::writeAll(const char* p, std::size_t n) {
+  while (n > 0 && !failed_) {
+    const ssize_t done = ::write(fd_, p, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
       failed_ = true;
       break;
     }
-    done += static_cast<std::size_t>(n);
+    p += done;
+    n -= static_cast<std::size_t>(done);
   }
-  buf_.clear();
+}
+
+void Output::drain() {
+  writeAll(buf_.get(), used_);
+  used_ = 0;
 }
 
 bool Output::flush() {
-  if (fd_ >= 0 && !failed_ && !buf_.empty()) drain();
+  if (fd_ >= 0 && used_ > 0) drain();
   return !failed_;
 }

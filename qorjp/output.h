@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,10 +36,13 @@ class Output {
 
  private:
   void drain();
+  void put(std::string_view a, std::string_view b);
+  void writeAll(const char* p, std::size_t n);
 
   int fd_ = -1;
   bool failed_ = false;
   std::size_t limit_ = 0;
-  std::string buf_;  // pending bytes for fd_
+  std::unique_ptr<char[]> buf_;  // pending bytes for fd_
+  std::size_t used_ = 0;
   std::string mem_;  // in-memory text
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,13 +27,18 @@ void say(const char* format, const std::string& arg) {
   std::printf(format, arg.c_str());
 }
 
+// Space, tab, line feed, vertical tab, form feed and carriage return; no other byte.
 bool isWhite(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  constexpr unsigned long long WHITE = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' |
+                                       1ull << '\f' | 1ull << '\r';
+  const auto u = static_cast<unsigned char>(c);
+  return u <= ' ' && (WHITE >> u & 1) != 0;
 }
 
 // Where `pattern` first occurs in `text` from `from` on, or npos. A linear-time search: markers
 // and lines are long enough for a naive one to be quadratic.
 std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_t from = 0) {
+  if (pattern.empty() || pattern.size() > text.size() - from) return std::string_view::npos;
   const void* hit = ::memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
   return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data())
              : std::string_view::npos;
@@ -222,10 +228,17 @@ void directive(FileState& f, std::string_view line, std::size_t pos) {
   outf->line("// DIRECTIVE: ", line);
 }
 
+// "// SKIP-%04lld: " without the formatting machinery: skipped lines are common enough for it
+// to show in a run's time.
 void skipComment(long long level, std::string_view line) {
-  char prefix[40];
-  std::snprintf(prefix, sizeof prefix, "// SKIP-%04lld: ", level);
-  outf->line(prefix, line);
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, level).ptr;
+  const std::size_t n = static_cast<std::size_t>(end - digits);
+  char prefix[48] = "// SKIP-0000";
+  const std::size_t width = std::max<std::size_t>(n, 4);
+  std::memcpy(prefix + 8 + width - n, digits, n);
+  std::memcpy(prefix + 8 + width, ": ", 2);
+  outf->line(std::string_view(prefix, 8 + width + 2), line);
 }
 
 void processLine(FileState& f, std::string_view piece) {
@@ -358,7 +371,9 @@ std::string replace(std::string_view text, std::string_view pattern, std::string
     }
     head -= need;
     std::memcpy(pend.data() + head, done.data() + done.size() - back, back);
-    std::memcpy(pend.data() + head + back, replacement.data(), replacement.size());
+    if (!replacement.empty()) {
+      std::memcpy(pend.data() + head + back, replacement.data(), replacement.size());
+    }
     done.resize(done.size() - back);
 
     if (steps >= REPLACE_MAX_STEPS || done.size() + pend.size() - head > REPLACE_MAX_BYTES) break;
@@ -367,14 +382,39 @@ std::string replace(std::string_view text, std::string_view pattern, std::string
   return done;
 }
 
+namespace {
+
+// Whether `text` holds the marker of `name`. Checked at the text's '$' signs only: a line has
+// few of them, and a define table of dozens of names is tried against every line that has any.
+bool hasMarker(std::string_view text, const std::vector<std::size_t>& dollars,
+               std::string_view name) {
+  const std::size_t span = name.size() + 1;  // from the opening '$' to the closing one
+  for (const std::size_t at : dollars) {
+    if (text.size() - at <= span) break;
+    if (text[at + span] == '$' && text.compare(at + 1, name.size(), name) == 0) return true;
+  }
+  return false;
+}
+
+void findDollars(std::string_view text, std::vector<std::size_t>& dollars) {
+  dollars.clear();
+  for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+    dollars.push_back(at);
+  }
+}
+
+}  // namespace
+
 std::string substitute(std::string_view line) {
   std::string text(line);
+  static std::vector<std::size_t> dollars;  // kept to spare an allocation per line
+  findDollars(text, dollars);
   std::string marker;
-  for (const DefineEntry* e = firstDefine(); e; e = e->next.get()) {
-    if (!entryDefined(*e)) continue;
+  for (const DefineEntry* e = firstDefine(); e && !dollars.empty(); e = e->next.get()) {
+    if (!entryDefined(*e) || !hasMarker(text, dollars, e->name)) continue;
     marker.assign("$").append(e->name).append("$");
-    if (!contains(text, marker)) continue;
     text = replace(text, marker, e->value);
+    findDollars(text, dollars);
   }
   return text;
 }

@@ -47,8 +47,8 @@ std::string_view getToken(std::string_view line, std::size_t& pos);
 // replacements or once the text is longer than REPLACE_MAX_BYTES, keeping the text reached.
 // `pattern` must not be empty.
 std::string replace(std::string_view text, std::string_view pattern, std::string_view replacement);
-inline constexpr std::size_t REPLACE_MAX_STEPS = std::size_t{1} << 24;
-inline constexpr std::size_t REPLACE_MAX_BYTES = std::size_t{1} << 26;
+inline constexpr std::size_t REPLACE_MAX_STEPS = std::size_t{1} << 20;
+inline constexpr std::size_t REPLACE_MAX_BYTES = std::size_t{1} << 24;
 
 // The line with every defined entry's $NAME$ marker replaced, entries taken newest first.
 std::string substitute(std::string_view line);

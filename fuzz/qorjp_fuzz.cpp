@@ -1,0 +1,75 @@
+// Feeds arbitrary bytes to the line processor as a .kvp file. The file lives in a directory of
+// its own under the name fuzz.kvp, so an input can include itself ("#include fuzz.kvp") or
+// anything else by a relative path. A few defines are set before every run, among them values
+// that hold other markers and one that holds its own.
+#include "defines/defines.h"
+#include "qorjp/output.h"
+#include "qorjp/processor.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Every opened file writes at least its include comment, so this bound on the output also bounds
+// the work that a file including itself several times can cause.
+constexpr std::size_t OUTPUT_LIMIT = std::size_t{1} << 16;
+
+const std::string& inputPath() {
+  static const std::string path = [] {
+    char dir[] = "/tmp/qorjp_fuzz_XXXXXX";
+    if (!::mkdtemp(dir)) std::abort();
+    return std::string(dir) + "/fuzz.kvp";
+  }();
+  return path;
+}
+
+void writeInput(const std::uint8_t* data, std::size_t size) {
+  const int fd = ::open(inputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) std::abort();
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n <= 0) std::abort();
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+// The sanitizer's memmem check covers the whole rest of the text on every search, which turns a
+// long substitution quadratic; the searches stay inside their strings by construction.
+extern "C" const char* __asan_default_options() { return "intercept_memmem=0"; }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The processor reports missing files on standard output; keep the fuzzer's own log readable.
+  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  writeInput(data, size);
+  freeDefines();
+  resetProcessor();
+  setDefine("B", "1");
+  setDefine("A", "$B$");
+  setDefine("DEBUG", "DEBUG");
+  setDefine("SELF", "<$SELF$>");
+  setDefine("", "empty");
+  setDefine("QORJP", "0.1");
+  setDisableReplacing(size > 0 && data[0] == '!');
+  {
+    Output out(Output::InMemory{OUTPUT_LIMIT});
+    setOutput(&out);
+    parseFile(inputPath());
+    setOutput(nullptr);
+  }
+  freeDefines();
+  return 0;
+}

@@ -1,0 +1,230 @@
+#include "e2e.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <poll.h>
+#include <signal.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Closes a descriptor once; -1 means already closed.
+void closeFd(int& fd) {
+  if (fd >= 0) {
+    ::close(fd);
+    fd = -1;
+  }
+}
+
+// Milliseconds left until `deadline`, at least 0.
+int msLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Reads whatever is ready on `fd` into `into`; closes `fd` at end of file or on error.
+void drainOnce(int& fd, std::string& into) {
+  char buf[65536];
+  ssize_t n = ::read(fd, buf, sizeof buf);
+  if (n > 0) {
+    into.append(buf, static_cast<std::size_t>(n));
+  } else if (n == 0 || errno != EINTR) {
+    closeFd(fd);
+  }
+}
+
+// Collects both output pipes until the child closes them or the deadline passes.
+// Returns false when the deadline passed first.
+bool collect(int& outFd, int& errFd, Result& r, Clock::time_point deadline) {
+  while (outFd >= 0 || errFd >= 0) {
+    int left = msLeft(deadline);
+    if (left == 0) return false;
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};  // negative fds are ignored
+    int n = ::poll(fds, 2, left);
+    if (n < 0 && errno != EINTR) return false;
+    if (n <= 0) continue;
+    if (fds[0].revents != 0) drainOnce(outFd, r.out);
+    if (fds[1].revents != 0) drainOnce(errFd, r.err);
+  }
+  return true;
+}
+
+// Waits for `pid` until the deadline; kills it when the deadline passes. Fills status fields.
+void reap(pid_t pid, Result& r, Clock::time_point deadline, bool alreadyLate) {
+  int st = 0;
+  bool late = alreadyLate;
+  for (;;) {
+    if (late) {
+      ::kill(pid, SIGKILL);
+      r.timedOut = true;
+      while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
+    pid_t got = ::waitpid(pid, &st, WNOHANG);
+    if (got == pid) break;
+    if (got < 0 && errno != EINTR) return;
+    late = msLeft(deadline) == 0;
+    if (!late) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
+  if (WIFSIGNALED(st)) r.signal = WTERMSIG(st);
+}
+
+}  // namespace
+
+Result runIn(const fs::path& cwd, const std::string& program,
+             const std::vector<std::string>& args, std::chrono::milliseconds timeout) {
+  Result r;
+  // Everything the child needs is prepared before fork: after it only async-signal-safe calls.
+  std::vector<std::string> words{program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const std::string dirText = cwd.string();
+
+  int outPipe[2], errPipe[2], execPipe[2];
+  if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0 ||
+      ::pipe2(execPipe, O_CLOEXEC) != 0) {
+    r.err = std::string("pipe: ") + std::strerror(errno);
+    return r;
+  }
+  int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    // dup2 clears close-on-exec on the new descriptors; the rest close at exec. The exec pipe
+    // closing tells the parent that exec worked; otherwise the child sends its errno.
+    if (::dup2(devNull, 0) >= 0 && ::dup2(outPipe[1], 1) >= 0 && ::dup2(errPipe[1], 2) >= 0 &&
+        ::chdir(dirText.c_str()) == 0) {
+      ::execv(argv[0], argv.data());
+    }
+    int e = errno;
+    ssize_t ignored = ::write(execPipe[1], &e, sizeof e);
+    (void)ignored;
+    ::_exit(127);
+  }
+  closeFd(outPipe[1]);
+  closeFd(errPipe[1]);
+  closeFd(execPipe[1]);
+  closeFd(devNull);
+  if (pid < 0) {
+    r.err = std::string("fork: ") + std::strerror(errno);
+    closeFd(outPipe[0]);
+    closeFd(errPipe[0]);
+    closeFd(execPipe[0]);
+    return r;
+  }
+
+  int execErr = 0;
+  ssize_t n;
+  while ((n = ::read(execPipe[0], &execErr, sizeof execErr)) < 0 && errno == EINTR) {
+  }
+  closeFd(execPipe[0]);
+  if (n == static_cast<ssize_t>(sizeof execErr)) {
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    closeFd(outPipe[0]);
+    closeFd(errPipe[0]);
+    r.err = "cannot start " + program + " in " + dirText + ": " + std::strerror(execErr);
+    return r;
+  }
+
+  const Clock::time_point deadline = Clock::now() + timeout;
+  bool inTime = collect(outPipe[0], errPipe[0], r, deadline);
+  reap(pid, r, deadline, !inTime);
+  closeFd(outPipe[0]);
+  closeFd(errPipe[0]);
+  return r;
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(content.data(), static_cast<std::streamsize>(content.size()));
+  f.close();
+  if (!f) ADD_FAILURE() << "cannot write " << path;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    ADD_FAILURE() << "cannot read " << path;
+    return "";
+  }
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::string testName(const std::string& text) {
+  std::string name = text;
+  for (char& c : name) {
+    bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) c = '_';
+  }
+  return name;
+}
+
+TempDir::TempDir(const std::string& label) {
+  // Long parameterised test names would make unwieldy paths; the start identifies the test.
+  std::string pattern =
+      (fs::temp_directory_path() / ("kv-e2e-" + testName(label).substr(0, 80) + "-XXXXXX"))
+          .string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
+  }
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  if (keep_) return;
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void TempDir::keep() {
+  keep_ = true;
+  std::cout << "e2e: kept the test directory " << path_.string() << std::endl;
+}
+
+void DirTest::SetUp() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  tmp_ = std::make_unique<TempDir>(std::string(info->test_suite_name()) + "." + info->name());
+}
+
+void DirTest::TearDown() {
+  if (tmp_ && ::testing::Test::HasFailure()) tmp_->keep();
+  tmp_.reset();
+}
+
+bool DirTest::exists(const fs::path& rel) const {
+  std::error_code ec;
+  return fs::symlink_status(at(rel), ec).type() != fs::file_type::not_found && !ec;
+}
+
+std::vector<std::string> DirTest::entries() const {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir())) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace e2e

@@ -1,0 +1,626 @@
+// qorjp as kvmake and developers run it: a ".kvp" source written into a fresh directory, the
+// program started on it, and the exact output file, messages and exit status checked.
+#include "e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Args = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
+using e2e::Result;
+
+// qorjp handles a file in milliseconds; a run that takes this long is looping.
+constexpr std::chrono::milliseconds TIME_LIMIT{20000};
+
+// Runs the freshly built qorjp in `dir`. Every run must end in time and keep standard error
+// empty: all of qorjp's messages are lines on standard output.
+Result qorjp(const fs::path& dir, const Args& args) {
+  Result r = e2e::runIn(dir, QORJP_PATH, args, TIME_LIMIT);
+  EXPECT_FALSE(r.timedOut) << "qorjp did not finish within the time limit";
+  EXPECT_EQ(0, r.signal) << "qorjp was ended by a signal";
+  EXPECT_EQ("", r.err) << "qorjp wrote to standard error";
+  return r;
+}
+
+Args concat(Args head, const Args& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+// The cases of a table print as their names, in failure messages and in the test list.
+template <class Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Usage
+
+class QorjpRun : public e2e::DirTest {};
+
+TEST_F(QorjpRun, NoArgumentPrintsUsage) {
+  Result r = qorjp(dir(), {});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(
+      "Qorvane's Java Preprocessor 0.1\n"
+      "usage: qorjp filename.java.kvp [options]\n"
+      "if no -o is used, filename.java will be used\n"
+      "\n"
+      "options:\n"
+      "-o filename\tuse the given filename as output\n"
+      "-d define\tdefine the given name\n"
+      "-s name value\tset the given define with value. Note: spaces cannot be used!\n"
+      "--no-replaces\tdisable replacing of defines\n",
+      r.out);
+  EXPECT_TRUE(entries().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refusals: status 1, one message, no file created and the existing ones untouched.
+
+struct RefusalCase {
+  std::string name;
+  Files files;
+  Args args;
+  std::string out;
+  std::vector<std::pair<std::string, std::string>> symlinks = {};   // {link, target}
+  std::vector<std::pair<std::string, std::string>> hardlinks = {};  // {link, existing file}
+};
+
+class QorjpRefusal : public e2e::DirParamTest<RefusalCase> {};
+
+TEST_P(QorjpRefusal, PrintsMessageAndCreatesNothing) {
+  const RefusalCase& c = GetParam();
+  for (const auto& [path, content] : c.files) write(path, content);
+  for (const auto& [link, target] : c.symlinks) fs::create_symlink(target, at(link));
+  for (const auto& [link, target] : c.hardlinks) fs::create_hard_link(at(target), at(link));
+  const std::vector<std::string> before = entries();
+
+  Result r = qorjp(dir(), c.args);
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(c.out, r.out);
+  EXPECT_EQ(before, entries());
+  for (const auto& [path, content] : c.files) EXPECT_EQ(content, read(path)) << path;
+}
+
+const Files SOURCE{{"a.kvp", "class A {}\n"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, QorjpRefusal,
+    ::testing::Values(
+        RefusalCase{"NoKvpInName", {{"Game.java", "x\n"}}, {"Game.java"},
+                    "Filename must end with .kvp\n"},
+        RefusalCase{"KvpTestIsCaseSensitive", {{"Game.KVP", "x\n"}}, {"Game.KVP"},
+                    "Filename must end with .kvp\n"},
+        RefusalCase{"NothingBeforeTheOnlyDot", {{".kvp", "x\n"}}, {".kvp"},
+                    "Empty filename given.\n"},
+        RefusalCase{"EmptyOutputOperand", SOURCE, {"a.kvp", "-o", ""},
+                    "Empty filename given.\n"},
+        RefusalCase{"OutputCannotBeCreated", SOURCE, {"a.kvp", "-o", "missing/A.java"},
+                    "Failed to create missing/A.java\n"}),
+    caseName<RefusalCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingOperand, QorjpRefusal,
+    ::testing::Values(
+        RefusalCase{"OutputAtEnd", SOURCE, {"a.kvp", "-o"},
+                    "error: missing argument for `-o'\n"},
+        RefusalCase{"DefineAtEnd", SOURCE, {"a.kvp", "-d"},
+                    "error: missing argument for `-d'\n"},
+        RefusalCase{"SetWithoutWords", SOURCE, {"a.kvp", "-s"},
+                    "error: missing argument for `-s'\n"},
+        RefusalCase{"SetWithNameOnly", SOURCE, {"a.kvp", "-s", "A"},
+                    "error: missing argument for `-s'\n"},
+        RefusalCase{"AfterAValidOutput", SOURCE, {"a.kvp", "-o", "A.java", "-d", "X", "-s", "B"},
+                    "error: missing argument for `-s'\n"}),
+    caseName<RefusalCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    OutputIsInput, QorjpRefusal,
+    ::testing::Values(
+        RefusalCase{"SameSpelling", SOURCE, {"a.kvp", "-o", "a.kvp"},
+                    "Refusing to overwrite input file a.kvp\n"},
+        RefusalCase{"DotSlash", SOURCE, {"a.kvp", "-o", "./a.kvp"},
+                    "Refusing to overwrite input file a.kvp\n"},
+        RefusalCase{"InputSpelledWithDotSlash", SOURCE, {"./a.kvp", "-o", "a.kvp"},
+                    "Refusing to overwrite input file ./a.kvp\n"},
+        RefusalCase{"ThroughParent",
+                    {{"a.kvp", "class A {}\n"}, {"src/B.java", "b\n"}},
+                    {"a.kvp", "-o", "src/../a.kvp"},
+                    "Refusing to overwrite input file a.kvp\n"},
+        RefusalCase{"OutputIsSymlinkToInput", SOURCE, {"a.kvp", "-o", "link.java"},
+                    "Refusing to overwrite input file a.kvp\n", {{"link.java", "a.kvp"}}},
+        RefusalCase{"DefaultNameIsSymlinkToInput", SOURCE, {"a.kvp"},
+                    "Refusing to overwrite input file a.kvp\n", {{"a", "a.kvp"}}},
+        RefusalCase{"InputIsSymlinkToOutput", {{"A.java", "class A {}\n"}},
+                    {"in.kvp", "-o", "A.java"},
+                    "Refusing to overwrite input file in.kvp\n", {{"in.kvp", "A.java"}}},
+        RefusalCase{"OutputIsHardLinkOfInput", SOURCE, {"a.kvp", "-o", "hard.java"},
+                    "Refusing to overwrite input file a.kvp\n", {}, {{"hard.java", "a.kvp"}}}),
+    caseName<RefusalCase>);
+
+TEST_F(QorjpRun, OutputThatCannotBeWrittenFails) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail writes";
+  write("a.kvp", "class A {}\n");
+  Result r = qorjp(dir(), {"a.kvp", "-o", "/dev/full"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("Failed to write /dev/full\n", r.out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Where the output goes.
+
+struct OutputNameCase {
+  std::string name;
+  std::string input;  // the source file, written with one line
+  Args args;          // after the input
+  std::string output;
+  std::string absent = {};  // a name that must not have been created
+};
+
+class QorjpOutputName : public e2e::DirParamTest<OutputNameCase> {};
+
+TEST_P(QorjpOutputName, WritesTheNamedFile) {
+  const OutputNameCase& c = GetParam();
+  write(c.input, "line\n");
+  Result r = qorjp(dir(), concat({c.input}, c.args));
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.out);
+  ASSERT_TRUE(exists(c.output)) << c.output;
+  EXPECT_EQ("line\n", read(c.output));
+  if (!c.absent.empty()) {
+    EXPECT_FALSE(exists(c.absent)) << c.absent;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Output, QorjpOutputName,
+    ::testing::Values(
+        OutputNameCase{"LastExtensionCut", "src/Game.java.kvp", {}, "src/Game.java"},
+        OutputNameCase{"KvpNeedNotBeLast", "a.kvp.txt", {}, "a.kvp"},
+        OutputNameCase{"KvpIsASubstringTest", "a.kvpx", {}, "a"},
+        OutputNameCase{"LastDotInDirectoryName", "d.kvp/file", {}, "d"},
+        OutputNameCase{"OutputOption", "a.kvp", {"-o", "A.java"}, "A.java", "a"},
+        OutputNameCase{"LastOutputOptionCounts", "a.kvp", {"-o", "first.java", "-o", "second.java"},
+                       "second.java", "first.java"},
+        OutputNameCase{"OperandBeginningWithDash", "a.kvp", {"-o", "-A.java"}, "-A.java", "a"}),
+    caseName<OutputNameCase>);
+
+TEST_F(QorjpRun, MissingInputLeavesEmptyOutput) {
+  write("x", "old content\n");  // the output is cut to length 0 before the input is opened
+  Result r = qorjp(dir(), {"x.kvp"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("Cannot open x.kvp\n", r.out);
+  EXPECT_EQ("", read("x"));
+}
+
+TEST_F(QorjpRun, DirectoryAsInputCannotBeOpened) {
+  fs::create_directory(at("d.kvp"));
+  Result r = qorjp(dir(), {"d.kvp"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("Cannot open d.kvp\n", r.out);
+  EXPECT_EQ("", read("d"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line processing: a.kvp holding `input`, run with `args`, gives the file a holding `output`
+// and prints `out`.
+
+struct LineCase {
+  std::string name;
+  std::string input;
+  Args args;
+  std::string output;
+  std::string out = {};
+};
+
+class QorjpLines : public e2e::DirParamTest<LineCase> {};
+
+TEST_P(QorjpLines, WritesExpectedOutput) {
+  const LineCase& c = GetParam();
+  write("a.kvp", c.input);
+  Result r = qorjp(dir(), concat({"a.kvp"}, c.args));
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(c.out, r.out);
+  EXPECT_EQ(c.output, read("a"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trimming, QorjpLines,
+    ::testing::Values(
+        LineCase{"EmptyFile", "", {}, ""},
+        LineCase{"Indentation", "  \t indented\n", {}, "indented\n"},
+        LineCase{"EveryWhiteSpaceByteIndents", "\v\f\r \tx\n", {}, "x\n"},
+        LineCase{"TabAndCrLf", "text\t\r\nnext\r\n", {}, "text\nnext\n"},
+        LineCase{"TrailingSpacesKept", "trail  \n", {}, "trail  \n"},
+        LineCase{"TrailingControlBytesGoDelKept", "x\x01\x1f\ny\x7f\n", {}, "x\ny\x7f\n"},
+        LineCase{"LastLineWithoutLineFeed", "a\nb", {}, "a\nb\n"},
+        LineCase{"BlankLinesStayEmpty", "\n \t \r\nx\n", {}, "\n\nx\n"},
+        LineCase{"BlankLineInFalseBranchStaysEmpty", "#ifdef U\n \t\nx  \n#endif\n", {},
+                 "// DIRECTIVE: #ifdef U\n\n// SKIP-0001: x  \n// DIRECTIVE: #endif\n"}),
+    caseName<LineCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    DirectiveForms, QorjpLines,
+    ::testing::Values(
+        LineCase{"IndentedHash", "   #define A 1\n$A$\n", {}, "// DIRECTIVE: #define A 1\n1\n"},
+        LineCase{"IndentedSlashes", "\t//#define A 2\n$A$\n", {},
+                 "// DIRECTIVE: //#define A 2\n2\n"},
+        LineCase{"SpaceAfterHash", "#  define A 3\n$A$\n", {}, "// DIRECTIVE: #  define A 3\n3\n"},
+        LineCase{"SpaceAfterSlashes", "//# define A 4\n$A$\n", {},
+                 "// DIRECTIVE: //# define A 4\n4\n"},
+        LineCase{"TrimmedBeforeWriting", "#define A 5\t\r\n$A$\n", {},
+                 "// DIRECTIVE: #define A 5\n5\n"},
+        LineCase{"HashAlone", "#\nx\n", {}, "// DIRECTIVE: #\nx\n"},
+        LineCase{"SlashesAloneAreText", "//#\n  //#\t\n", {}, "//#\n//#\n"},
+        LineCase{"SlashesAndSpaceAreDirective", "//# \n", {}, "// DIRECTIVE: //# \n"},
+        LineCase{"CommentIsNotDirective", "// #define A 1\n$A$\n", {}, "// #define A 1\n$A$\n"},
+        LineCase{"UnknownWordNotSubstituted", "#pragma $A$\n", {"-s", "A", "1"},
+                 "// DIRECTIVE: #pragma $A$\n"},
+        LineCase{"WordsAreCaseSensitive", "#IFDEF U\nx\n", {}, "// DIRECTIVE: #IFDEF U\nx\n"}),
+    caseName<LineCase>);
+
+const std::string CHAIN =
+    "#ifeq X a\nA\n#elseifeq X b\nB\n#else\nC\n#endif\n";
+const std::string CHAIN_DIRECTIVES[] = {"// DIRECTIVE: #ifeq X a\n", "// DIRECTIVE: #elseifeq X b\n",
+                                        "// DIRECTIVE: #else\n", "// DIRECTIVE: #endif\n"};
+
+std::string chain(const std::string& a, const std::string& b, const std::string& c) {
+  return CHAIN_DIRECTIVES[0] + a + CHAIN_DIRECTIVES[1] + b + CHAIN_DIRECTIVES[2] + c +
+         CHAIN_DIRECTIVES[3];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditionals, QorjpLines,
+    ::testing::Values(
+        LineCase{"IfdefUndefined", "#ifdef DEBUG\na\n#else\nb\n#endif\nc\n", {},
+                 "// DIRECTIVE: #ifdef DEBUG\n// SKIP-0001: a\n// DIRECTIVE: #else\nb\n"
+                 "// DIRECTIVE: #endif\nc\n"},
+        LineCase{"IfdefDefined", "#ifdef DEBUG\na\n#else\nb\n#endif\nc\n", {"-d", "DEBUG"},
+                 "// DIRECTIVE: #ifdef DEBUG\na\n// DIRECTIVE: #else\n// SKIP-0001: b\n"
+                 "// DIRECTIVE: #endif\nc\n"},
+        LineCase{"IfdefIsCaseSensitive", "#ifdef debug\na\n#endif\n", {"-d", "DEBUG"},
+                 "// DIRECTIVE: #ifdef debug\n// SKIP-0001: a\n// DIRECTIVE: #endif\n"},
+        LineCase{"IfndefDefined", "//#ifndef D\na\n//#else\nb\n//#endif\n", {"-d", "D"},
+                 "// DIRECTIVE: //#ifndef D\n// SKIP-0001: a\n// DIRECTIVE: //#else\nb\n"
+                 "// DIRECTIVE: //#endif\n"},
+        LineCase{"IfndefUndefined", "#ifndef D\na\n#endif\n", {},
+                 "// DIRECTIVE: #ifndef D\na\n// DIRECTIVE: #endif\n"},
+        LineCase{"NestedInFalseBranch",
+                 "#ifdef DEBUG\n#ifdef X\na\n#else\nb\n#endif\nc\n#endif\nd\n", {},
+                 "// DIRECTIVE: #ifdef DEBUG\n// DIRECTIVE: #ifdef X\n// SKIP-0002: a\n"
+                 "// DIRECTIVE: #else\n// SKIP-0002: b\n// DIRECTIVE: #endif\n// SKIP-0001: c\n"
+                 "// DIRECTIVE: #endif\nd\n"},
+        LineCase{"NestedInTrueBranch", "#ifdef A\n#ifdef B\nx\n#else\ny\n#endif\nz\n#endif\n",
+                 {"-d", "A"},
+                 "// DIRECTIVE: #ifdef A\n// DIRECTIVE: #ifdef B\n// SKIP-0001: x\n"
+                 "// DIRECTIVE: #else\ny\n// DIRECTIVE: #endif\nz\n// DIRECTIVE: #endif\n"},
+        LineCase{"IfeqEqual", "#ifeq T demo\na\n#endif\n", {"-s", "T", "demo"},
+                 "// DIRECTIVE: #ifeq T demo\na\n// DIRECTIVE: #endif\n"},
+        LineCase{"IfeqComparesWholeValues", "#ifeq T demo\na\n#endif\n", {"-s", "T", "demo2"},
+                 "// DIRECTIVE: #ifeq T demo\n// SKIP-0001: a\n// DIRECTIVE: #endif\n"},
+        LineCase{"IfeqMissingValueOnUnsetName", "#ifeq NOPE\na\n#endif\n", {},
+                 "// DIRECTIVE: #ifeq NOPE\na\n// DIRECTIVE: #endif\n"},
+        LineCase{"IfeqMissingValueOnEmptyValue", "#ifeq E\na\n#endif\n", {"-s", "E", ""},
+                 "// DIRECTIVE: #ifeq E\na\n// DIRECTIVE: #endif\n"},
+        LineCase{"IfeqExtraWordsIgnored", "#ifeq T 1 2\na\n#endif\n", {"-s", "T", "1"},
+                 "// DIRECTIVE: #ifeq T 1 2\na\n// DIRECTIVE: #endif\n"},
+        LineCase{"ChainFirstBranch", CHAIN, {"-s", "X", "a"},
+                 chain("A\n", "// SKIP-0001: B\n", "C\n")},
+        LineCase{"ChainSecondBranch", CHAIN, {"-s", "X", "b"},
+                 chain("// SKIP-0001: A\n", "B\n", "// SKIP-0001: C\n")},
+        LineCase{"ChainNoMatch", CHAIN, {"-s", "X", "c"},
+                 chain("// SKIP-0001: A\n", "// SKIP-0001: B\n", "C\n")},
+        LineCase{"ElseifeqHoldsAfterWrittenBranch", "#ifeq X a\nA\n#elseifeq X a\nB\n#endif\n",
+                 {"-s", "X", "a"},
+                 "// DIRECTIVE: #ifeq X a\nA\n// DIRECTIVE: #elseifeq X a\nB\n"
+                 "// DIRECTIVE: #endif\n"},
+        LineCase{"ElseifeqOpensFalseIfdef", "#ifdef U\nA\n#elseifeq X a\nB\n#endif\n",
+                 {"-s", "X", "a"},
+                 "// DIRECTIVE: #ifdef U\n// SKIP-0001: A\n// DIRECTIVE: #elseifeq X a\nB\n"
+                 "// DIRECTIVE: #endif\n"},
+        LineCase{"ElseifeqDeeperThanOneChangesNothing",
+                 "#ifdef U\n#ifeq X a\nA\n#elseifeq X a\nB\n#endif\nC\n#endif\nD\n",
+                 {"-s", "X", "a"},
+                 "// DIRECTIVE: #ifdef U\n// DIRECTIVE: #ifeq X a\n// SKIP-0002: A\n"
+                 "// DIRECTIVE: #elseifeq X a\n// SKIP-0002: B\n// DIRECTIVE: #endif\n"
+                 "// SKIP-0001: C\n// DIRECTIVE: #endif\nD\n"},
+        LineCase{"ElseOutsideConditionalStartsSkipping", "#else\na\n#endif\nb\n", {},
+                 "// DIRECTIVE: #else\n// SKIP-0001: a\n// DIRECTIVE: #endif\nb\n"},
+        LineCase{"EndifOutsideConditional", "#endif\na\n", {}, "// DIRECTIVE: #endif\na\n"},
+        LineCase{"OpenAtEndOfFile", "#ifdef U\na", {},
+                 "// DIRECTIVE: #ifdef U\n// SKIP-0001: a\n"},
+        LineCase{"DirectivesInFalseBranchOnlyWritten",
+                 "#ifdef U\n#define A 1\n#undef B\n#pragma\n#endif\n$A$ $B$\n", {"-s", "B", "2"},
+                 "// DIRECTIVE: #ifdef U\n// DIRECTIVE: #define A 1\n// DIRECTIVE: #undef B\n"
+                 "// DIRECTIVE: #pragma\n// DIRECTIVE: #endif\n$A$ 2\n"}),
+    caseName<LineCase>);
+
+// `depth` conditionals opened in a false branch, then one ordinary line.
+LineCase nestedSkip(const std::string& name, int depth) {
+  char skip[64];
+  std::snprintf(skip, sizeof skip, "// SKIP-%04d: x\n", depth);
+  return {name, repeat("#ifdef U\n", depth) + "x\n", {},
+          repeat("// DIRECTIVE: #ifdef U\n", depth) + skip};
+}
+
+INSTANTIATE_TEST_SUITE_P(SkipLevelFormat, QorjpLines,
+                         ::testing::Values(nestedSkip("Level10", 10),
+                                           nestedSkip("LevelPastFourDigits", 12345)),
+                         caseName<LineCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    DefineAndUndef, QorjpLines,
+    ::testing::Values(
+        LineCase{"DefineWithoutValueUsesName", "#define A\n$A$\n", {},
+                 "// DIRECTIVE: #define A\nA\n"},
+        LineCase{"DefineThirdWordIgnored", "#define A 1 2\n$A$\n", {},
+                 "// DIRECTIVE: #define A 1 2\n1\n"},
+        LineCase{"DefineWithoutName", "#define\nx\n", {}, "// DIRECTIVE: #define\nx\n"},
+        LineCase{"DefineReplacesCommandLineValue", "#define A 2\n$A$\n", {"-s", "A", "1"},
+                 "// DIRECTIVE: #define A 2\n2\n"},
+        LineCase{"UndefKeepsMarkerAndEmptiesValue",
+                 "#undef A\n$A$\n#ifeq A\ny\n#endif\n#ifdef A\nz\n#endif\n", {"-s", "A", "1"},
+                 "// DIRECTIVE: #undef A\n$A$\n// DIRECTIVE: #ifeq A\ny\n// DIRECTIVE: #endif\n"
+                 "// DIRECTIVE: #ifdef A\n// SKIP-0001: z\n// DIRECTIVE: #endif\n"},
+        LineCase{"UndefOfEmptyValueStaysUndefined",
+                 "#ifdef E\na\n#endif\n#undef E\n#ifdef E\nb\n#endif\n#ifndef E\nc\n#endif\n",
+                 {"-s", "E", ""},
+                 "// DIRECTIVE: #ifdef E\na\n// DIRECTIVE: #endif\n// DIRECTIVE: #undef E\n"
+                 "// DIRECTIVE: #ifdef E\n// SKIP-0001: b\n// DIRECTIVE: #endif\n"
+                 "// DIRECTIVE: #ifndef E\nc\n// DIRECTIVE: #endif\n"},
+        // B was set after A, so B's marker is replaced first; redefining A must not move it
+        // ahead of B, or $A$ would survive.
+        LineCase{"RedefinedAfterUndefKeepsItsPlace", "#undef A\n#define A 1\n$B$\n",
+                 {"-s", "A", "x", "-s", "B", "$A$"},
+                 "// DIRECTIVE: #undef A\n// DIRECTIVE: #define A 1\n1\n"}),
+    caseName<LineCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Substitution, QorjpLines,
+    ::testing::Values(
+        LineCase{"EveryMarker", "$A$+$B$=$A$$B$\n", {"-s", "A", "1", "-s", "B", "2"}, "1+2=12\n"},
+        LineCase{"OtherDollarsKept", "$ $X$ $$ a$b $A\n", {"-s", "A", "1"}, "$ $X$ $$ a$b $A\n"},
+        LineCase{"ValueWithOlderMarker", "$A$\n", {"-s", "B", "1", "-s", "A", "$B$"}, "1\n"},
+        LineCase{"ValueWithNewerMarker", "$A$\n", {"-s", "A", "$B$", "-s", "B", "1"}, "$B$\n"},
+        LineCase{"NameGivenTwiceKeepsFirstPlace", "$A$\n",
+                 {"-s", "A", "$B$", "-s", "B", "1", "-s", "A", "v$B$"}, "v$B$\n"},
+        LineCase{"MarkerFormedWithFollowingText", "$$A$\n", {"-s", "A", "A$"}, "A$\n"},
+        // Each search starts over at the beginning: "$A$A$A$" -> "$A$A$" -> "$A$" -> "$".
+        LineCase{"SearchRestartsAtBeginning", "$A$A$A$\n", {"-s", "A", "$"}, "$\n"},
+        LineCase{"MarkerFormedForOlderEntry", "$A$$\n", {"-s", "B", "1", "-s", "A", "$B"},
+                 "1\n"},
+        LineCase{"EmptyName", "a$$b\n", {"-s", "", "E"}, "aEb\n"},
+        LineCase{"DefineOption", "$DEBUG$\n", {"-d", "DEBUG"}, "DEBUG\n"},
+        LineCase{"OperandsMayBeginWithDash", "$A$ $--no-replaces$ $-o$\n",
+                 {"-s", "A", "1", "-d", "--no-replaces", "-s", "-o", "v"},
+                 "1 --no-replaces v\n"},
+        LineCase{"NoReplaces", "$A$ $QORJP$\n#ifdef A\nx\n#endif\n",
+                 {"-s", "A", "1", "--no-replaces"},
+                 "$A$ $QORJP$\n// DIRECTIVE: #ifdef A\nx\n// DIRECTIVE: #endif\n"}),
+    caseName<LineCase>);
+
+// A value holding its own marker is replaced once per marker of the line, left to right.
+INSTANTIATE_TEST_SUITE_P(
+    SelfReference, QorjpLines,
+    ::testing::Values(
+        LineCase{"ValueAroundOwnMarker", "$A$\n", {"-s", "A", "x$A$y"}, "x$A$y\n"},
+        LineCase{"EachMarkerOnce", "<$A$|$A$>\n", {"-s", "A", "x$A$y"}, "<x$A$y|x$A$y>\n"},
+        LineCase{"ValueIsOwnMarker", "[$A$]\n", {"-s", "A", "$A$"}, "[$A$]\n"},
+        LineCase{"ValueDoublesOwnMarker", "$A$\n", {"-s", "A", "$A$$A$"}, "$A$$A$\n"},
+        LineCase{"OlderEntriesStillReplaced", "$A$\n", {"-s", "B", "2", "-s", "A", "x$A$$B$"},
+                 "x$A$2\n"}),
+    caseName<LineCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Predefined, QorjpLines,
+    ::testing::Values(
+        LineCase{"BothSymbols", "$QORJP$ $QORVANE_JAVA_PREPROCESSOR$\n", {}, "0.1 0.1\n"},
+        LineCase{"OverrideCommandLine", "$QORJP$ $QORVANE_JAVA_PREPROCESSOR$\n#ifeq QORJP 0.1\ny\n"
+                 "#endif\n",
+                 {"-s", "QORJP", "9", "-d", "QORVANE_JAVA_PREPROCESSOR"},
+                 "0.1 0.1\n// DIRECTIVE: #ifeq QORJP 0.1\ny\n// DIRECTIVE: #endif\n"},
+        // Set after B, QORJP is replaced before B's value brings its marker in.
+        LineCase{"NewerThanCommandLine", "$B$\n", {"-s", "B", "$QORJP$"}, "$QORJP$\n"},
+        // Named on the command line first, QORJP keeps that older place.
+        LineCase{"KeepCommandLinePlace", "$B$\n", {"-s", "QORJP", "x", "-s", "B", "$QORJP$"},
+                 "0.1\n"}),
+    caseName<LineCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, QorjpLines,
+    ::testing::Values(
+        LineCase{"UnknownOptionWarns", "x\n", {"-x", "--verbose", "-"}, "x\n",
+                 "warning: unknown option `-x'\nwarning: unknown option `--verbose'\n"
+                 "warning: unknown option `-'\n"},
+        LineCase{"ExtraWordIgnored", "$A$\n", {"other.kvp", "-s", "A", "1", "plain"}, "1\n"}),
+    caseName<LineCase>);
+
+// A physical line is read in pieces of at most 32767 bytes, each piece a line of its own.
+std::vector<LineCase> longLineCases() {
+  const int max = 32767;
+  const std::string full(max, 'a');
+  return {
+      {"JustBelowLimit", std::string(max - 1, 'a') + "\n", {}, std::string(max - 1, 'a') + "\n"},
+      {"AtLimitLeavesLineFeedAsEmptyLine", full + "\n", {}, full + "\n\n"},
+      {"OverLimitSplits", full + std::string(7233, 'b') + "\n", {},
+       full + "\n" + std::string(7233, 'b') + "\n"},
+      {"PieceIsProcessedOnItsOwn", full + "  #define Z 1\n$Z$\n", {},
+       full + "\n// DIRECTIVE: #define Z 1\n1\n"},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(LongLines, QorjpLines, ::testing::ValuesIn(longLineCases()),
+                         caseName<LineCase>);
+
+// ---------------------------------------------------------------------------------------------
+// Includes: several files, qorjp run on `args`, the file `output` then holds `expected`.
+
+struct TreeCase {
+  std::string name;
+  Files files;
+  Args args;
+  std::string output;
+  std::string expected;
+  std::string out = {};
+};
+
+class QorjpInclude : public e2e::DirParamTest<TreeCase> {};
+
+TEST_P(QorjpInclude, WritesIncludedLines) {
+  const TreeCase& c = GetParam();
+  for (const auto& [path, content] : c.files) write(path, content);
+  Result r = qorjp(dir(), c.args);
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(c.out, r.out);
+  EXPECT_EQ(c.expected, read(c.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, QorjpInclude,
+    ::testing::Values(
+        TreeCase{"RelativeToIncludingFile",
+                 {{"src/a.kvp", "first\n#include b.inc\n#include sub\\c.inc\nlast\n"},
+                  {"src/b.inc", "in b\n"},
+                  {"src/sub/c.inc", "in c\n#include d.inc\n"},
+                  {"src/sub/d.inc", "in d\n"}},
+                 {"src/a.kvp"},
+                 "src/a",
+                 "first\n// INCLUDING: src/b.inc\nin b\n// INCLUDING: src/sub/c.inc\nin c\n"
+                 "// INCLUDING: src/sub/d.inc\nin d\nlast\n"},
+        TreeCase{"NoDirectoryNoPrefix",
+                 {{"a.kvp", "#include b.inc\n#include sub\\c.inc\n"},
+                  {"b.inc", "in b\n"},
+                  {"sub/c.inc", "in c\n"}},
+                 {"a.kvp"},
+                 "a",
+                 "// INCLUDING: b.inc\nin b\n// INCLUDING: sub/c.inc\nin c\n"},
+        TreeCase{"DotDirectory",
+                 {{"a.kvp", "#include b.inc\n"}, {"b.inc", "in b\n"}},
+                 {"./a.kvp"},
+                 "a",
+                 "// INCLUDING: ./b.inc\nin b\n"},
+        TreeCase{"OperandJoinedWhateverItLooksLike",
+                 {{"src/a.kvp", "#include /b.inc extra\n"}, {"src/b.inc", "in b\n"}},
+                 {"src/a.kvp"},
+                 "src/a",
+                 "// INCLUDING: src//b.inc\nin b\n"}),
+    caseName<TreeCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, QorjpInclude,
+    ::testing::Values(
+        TreeCase{"MissingFile",
+                 {{"a.kvp", "a\n#include src\\nope.inc\nb\n"}},
+                 {"a.kvp"},
+                 "a",
+                 "a\n// INCLUDING: src/nope.inc\nb\n",
+                 "Cannot open src/nope.inc\n"},
+        TreeCase{"Directory",
+                 {{"a.kvp", "#include sub\nx\n"}, {"sub/keep.txt", ""}},
+                 {"a.kvp"},
+                 "a",
+                 "// INCLUDING: sub\nx\n",
+                 "Cannot open sub\n"},
+        TreeCase{"NoOperand",
+                 {{"a.kvp", "#include\nx\n"}},
+                 {"a.kvp"},
+                 "a",
+                 "// INCLUDING: \nx\n",
+                 "Cannot open \n"},
+        TreeCase{"OutputFile",
+                 {{"a.kvp", "x\n#include a\ny\n"}},
+                 {"a.kvp"},
+                 "a",
+                 "x\n// INCLUDING: a\ny\n",
+                 "Cannot include the output file a\n"},
+        TreeCase{"OutputFileSpelledOtherwise",
+                 {{"src/a.kvp", "#include ../A.java\nz\n"}},
+                 {"src/a.kvp", "-o", "A.java"},
+                 "A.java",
+                 "// INCLUDING: src/../A.java\nz\n",
+                 "Cannot include the output file src/../A.java\n"}),
+    caseName<TreeCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    State, QorjpInclude,
+    ::testing::Values(
+        TreeCase{"InFalseBranchOpensNothing",
+                 {{"a.kvp", "#ifdef U\n#include missing.inc\n#include b.inc\n#endif\nx\n"},
+                  {"b.inc", "in b\n"}},
+                 {"a.kvp"},
+                 "a",
+                 "// DIRECTIVE: #ifdef U\n// DIRECTIVE: #endif\nx\n"},
+        TreeCase{"DefinesStayInForce",
+                 {{"a.kvp", "#include defs.inc\n$A$\n#ifdef B\nb\n#endif\n"},
+                  {"defs.inc", "#define A 1\n#undef B\n"}},
+                 {"a.kvp", "-d", "B"},
+                 "a",
+                 "// INCLUDING: defs.inc\n// DIRECTIVE: #define A 1\n// DIRECTIVE: #undef B\n1\n"
+                 "// DIRECTIVE: #ifdef B\n// SKIP-0001: b\n// DIRECTIVE: #endif\n"},
+        TreeCase{"IncludedFileEndsInFalseBranch",
+                 {{"a.kvp", "#include open.inc\nafter\n"}, {"open.inc", "#ifdef U\nin\n"}},
+                 {"a.kvp"},
+                 "a",
+                 "// INCLUDING: open.inc\n// DIRECTIVE: #ifdef U\n// SKIP-0001: in\nafter\n"},
+        TreeCase{"IncludedFileHasItsOwnSkipLevel",
+                 {{"a.kvp", "#ifdef U\n#else\n#include b.inc\nx\n#endif\ny\n"},
+                  {"b.inc", "#else\nin b\n"}},
+                 {"a.kvp"},
+                 "a",
+                 "// DIRECTIVE: #ifdef U\n// DIRECTIVE: #else\n// INCLUDING: b.inc\n"
+                 "// DIRECTIVE: #else\n// SKIP-0001: in b\nx\n// DIRECTIVE: #endif\ny\n"}),
+    caseName<TreeCase>);
+
+// A file that includes itself is expanded at depths 0 to 64; the opening at depth 65 is
+// refused once, and every level then finishes its own remaining lines.
+class QorjpSelfInclude : public e2e::DirParamTest<std::string> {};
+
+TEST_P(QorjpSelfInclude, StopsAfterDepth64) {
+  const std::string input = GetParam() + "a.kvp";
+  const std::string joined = input;  // the file's own directory joined to "a.kvp"
+  write(input, "x\n#include a.kvp\ny\n");
+  Result r = qorjp(dir(), {input, "-o", "A.java"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("error: too many includes (recursive inclusion?)\n", r.out);
+
+  const std::string output = read("A.java");
+  int comments = 0;
+  for (std::size_t p = 0; (p = output.find("// INCLUDING: ", p)) != std::string::npos; ++p) {
+    ++comments;
+  }
+  EXPECT_EQ(65, comments);
+  EXPECT_EQ(repeat("x\n// INCLUDING: " + joined + "\n", 65) + repeat("y\n", 65), output);
+}
+
+std::string prefixName(const ::testing::TestParamInfo<std::string>& p) {
+  return p.param.empty() ? "CurrentDirectory" : "Subdirectory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Recursion, QorjpSelfInclude, ::testing::Values("", "src/"), prefixName);
+
+}  // namespace
