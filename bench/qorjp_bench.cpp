@@ -8,7 +8,8 @@
 // 2. Start-up: a typical 200-line source through qorjp many times, against cat copying it.
 //
 // Every program is started by fork/exec without a shell and with its output going to a real
-// file, so all contenders pay the same process and file costs. The figures are printed with a
+// file, so all contenders pay the same process and file costs; in the throughput runs that file is
+// new each time, as it is in a build. The figures are printed with a
 // verdict for each goal; the exit status does not depend on the verdicts.
 #include <fcntl.h>
 #include <malloc.h>
@@ -152,6 +153,9 @@ struct Command {
   std::vector<std::string> argv;  // argv[0] is a full path: no PATH search inside the timing
   std::string stdoutPath = "/dev/null";
   std::string stderrPath = "/dev/null";
+  // Removed before every run, outside the timing: a build writes its Java sources into a freshly
+  // emptied directory, so no program is timed cutting off what an earlier run wrote.
+  std::string output = "";
 };
 
 struct RunResult {
@@ -207,6 +211,7 @@ Measurement measureBest(const Command& cmd, int maxRuns) {
   Measurement m;
   double spent = 0;
   while (m.runs < maxRuns && (m.runs == 0 || spent + m.bestSeconds <= RUN_BUDGET_SECONDS)) {
+    if (!cmd.output.empty()) ::unlink(cmd.output.c_str());
     RunResult r = runOnce(cmd);
     ++m.runs;
     if (r.exitStatus != 0) {
@@ -630,6 +635,7 @@ bool measureContender(std::size_t index, const Options& opts, const Tools& tools
   }
   std::string out = tmp.file(std::string("out-") + c.label);
   Command cmd = c.make(tools, tmp.file("big.kvp"), out);
+  cmd.output = out;
   // A program that writes its own output file may still print messages: keep them.
   if (cmd.stdoutPath == "/dev/null") cmd.stdoutPath = tmp.file("messages");
   m = measureBest(cmd, opts.runs);

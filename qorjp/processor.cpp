@@ -45,6 +45,10 @@ std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_
 }
 
 bool contains(std::string_view text, std::string_view pattern) {
+  // Most values hold no '$' at all: a byte search settles those.
+  if (pattern.empty() || text.empty() || !std::memchr(text.data(), pattern[0], text.size())) {
+    return false;
+  }
   return findFrom(text, pattern) != std::string_view::npos;
 }
 
@@ -348,9 +352,12 @@ std::string replace(std::string_view text, std::string_view pattern, std::string
   // rest pend[head..], where each step puts back those bytes and the value in front. Every step
   // costs about the value's length, however long the line.
   const std::size_t m = pattern.size();
+  std::size_t head = m - 1 + replacement.size();  // room for the first step, the usual only one
+  std::string pend;
+  pend.reserve(head + text.size());
+  pend.assign(head, '\0').append(text);
   std::string done;
-  std::string pend(text);
-  std::size_t head = 0;
+  done.reserve(text.size() + replacement.size());
   for (std::size_t steps = 1;; ++steps) {
     const std::size_t found = findFrom(pend, pattern, head);
     if (found == std::string_view::npos) break;
