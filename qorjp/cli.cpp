@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -102,19 +103,28 @@ int process(const std::string& input, const std::string& outname) {
   setDefine("QORJP", "0.1");
 
   bool written;
+  bool outOfMemory = false;
   {
     Output out(fd);
     setOutput(&out);
-    parseFile(input);
+    try {
+      parseFile(input);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;  // a substitution that grew a line past what memory holds
+    }
     written = out.flush();
     setOutput(nullptr);
   }
   written = ::close(fd) == 0 && written;
   freeDefines();
-  if (!written) {
+  if (outOfMemory || !written) {
     // A cut-off Java source would compile into a wrong game; better none at all.
     if (S_ISREG(outStat.st_mode)) ::unlink(outname.c_str());
-    say("Failed to write %s\n", outname);
+    if (outOfMemory) {
+      std::printf("error: out of memory\n");
+    } else {
+      say("Failed to write %s\n", outname);
+    }
     return 1;
   }
   return 0;
