@@ -1,0 +1,171 @@
+#include "kvmake/build.h"
+
+#include "config/config.h"
+#include "defines/defines.h"
+#include "kvmake/command.h"
+#include "kvmake/settings.h"
+#include "kvmake/staging.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+const char* const PROGUARD_SCRIPT = "kvbuild.proguardscript.pro";
+
+// Runs an examined command: a failing tool ends the build, its own output being the message.
+void runExamined(const std::string& command) {
+  if (commandFailed(runCommand(command))) throw BuildFailure();
+}
+
+// Writes `text` to `path` as a whole, or fails the build with "error: cannot create".
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << text;
+  if (!out || !out.flush()) {
+    std::printf("error: cannot create '%s'\n", path.c_str());
+    throw BuildFailure();
+  }
+}
+
+// The suite's name, vendor and version, from the file's top-level midlet entry.
+struct Midlet {
+  std::string title;
+  std::string vendor;
+  std::string version;
+};
+
+Midlet midletInfo() {
+  return {getQorCFGValue(kvmf, "midlet.title", "Untitled MIDlet"),
+          getQorCFGValue(kvmf, "midlet.vendor", "Unspecified Vendor"),
+          getQorCFGValue(kvmf, "midlet.version", "1.0")};
+}
+
+// The lines that the manifest and the JAD both begin with.
+std::string midletHead(const Midlet& m, const Settings& s) {
+  return "MIDlet-1: " + m.title + ", " + s.icon + ", " + s.mainclass + "\n" +
+         "MIDlet-Name: " + m.title + "\n" + "MIDlet-Vendor: " + m.vendor + "\n" +
+         "MIDlet-Version: " + m.version + "\n";
+}
+
+std::string profileLines(const Settings& s) {
+  return "MicroEdition-Configuration: CLDC-" + s.cldc + "\n" + "MicroEdition-Profile: MIDP-" +
+         s.midp + "\n";
+}
+
+void clean() {
+  runCommand("rm -fr kvbuild");
+  for (const char* dir : {"kvbuild", "kvbuild/src", "kvbuild/build", "kvbuild/preverify"}) {
+    ::mkdir(dir, 0777);
+  }
+}
+
+void stage(const QorCFGNode* common, const QorCFGNode* entry) {
+  std::printf("    1. Preprocessing\n");
+  for (const QorCFGNode* node : {common, entry}) {
+    if (!node) continue;
+    if (const char* sources = getQorCFGValue(node, "sources", nullptr)) {
+      copySources(sources, "kvbuild/src");
+    }
+  }
+}
+
+void compile(const Settings& s) {
+  std::printf("    2. Compiling\n");
+  runExamined(s.javac + " -bootclasspath " + bootClassPath() +
+              (s.release ? " -g:none" : " -g:source,lines,vars") +
+              " -sourcepath kvbuild/src -classpath kvbuild/src  -d kvbuild/build kvbuild/src/" +
+              s.mainclassFile);
+}
+
+// Returns whether ProGuard ran, which decides where the preverifier reads the classes.
+bool obfuscate(const Settings& s) {
+  if (!s.release || s.proguard.empty()) return false;
+  std::printf("       2b. Obfuscating\n");
+  ::mkdir("kvbuild/obfuscated", 0777);
+  std::string script = "-injars kvbuild/build\n-outjars kvbuild/obfuscated\n";
+  for (const std::string& jar : bootjars()) {
+    script += "-libraryjars " + s.bootclasses + "/" + jar + "\n";
+  }
+  script +=
+      "-defaultpackage ''\n-overloadaggressively\n-allowaccessmodification\n"
+      "-keep public class ** extends javax.microedition.midlet.MIDlet { public *; }\n";
+  writeFile(PROGUARD_SCRIPT, script);
+  // Its result is not examined: the preverifier, reading what it left, decides.
+  runCommand("java -jar " + s.proguard + " @" + PROGUARD_SCRIPT);
+  ::unlink(PROGUARD_SCRIPT);
+  return true;
+}
+
+void preverify(const Settings& s, bool obfuscated) {
+  std::printf("    3. Preverifying\n");
+  runExamined(s.preverify + " -d kvbuild/preverify -classpath " + bootClassPath() +
+              (obfuscated ? " kvbuild/obfuscated" : " kvbuild/build"));
+}
+
+long long fileSize(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::printf("error: cannot open '%s'\n", path.c_str());
+    throw BuildFailure();
+  }
+  return static_cast<long long>(st.st_size);
+}
+
+void package(const std::string& name, const Settings& s) {
+  std::printf("    4. Creating manifest\n");
+  const std::string head = midletHead(midletInfo(), s);
+  writeFile("kvbuild/MANIFEST.MF", head + profileLines(s));
+
+  std::printf("    5. Creating JAR\n");
+  const std::string dir = "deploy/" + name;
+  ::mkdir(dir.c_str(), 0777);
+  const std::string jarPath = dir + "/" + s.jar;
+  runExamined("jar cfm " + jarPath + " kvbuild/MANIFEST.MF -C kvbuild/preverify . -C " +
+              s.resources + " .");
+
+  std::printf("    6. Creating JAD\n");
+  const long long size = fileSize(jarPath);
+  std::string jadPath = jarPath;
+  jadPath.back() = 'd';
+  writeFile(jadPath, head + "MIDlet-Jar-URL: " + s.jar + "\n" +
+                         "MIDlet-Jar-Size: " + std::to_string(size) + "\n" + profileLines(s));
+  std::printf("    Done. JAR is %lld bytes (%lld KB) long.\n", size, size / 1024 + 1);
+}
+
+}  // namespace
+
+std::string bootClassPath() {
+  std::string path;
+  for (const std::string& jar : bootjars()) {
+    if (!path.empty()) path += ':';  // ';' would end the command for the POSIX shell
+    path += settings().bootclasses + "/" + jar;
+  }
+  return path;
+}
+
+void processConfig(const std::string& name) {
+  const QorCFGNode* entry = prepareConfig(name);
+  const QorCFGNode* common = getQorCFGNode(kvmf, "common");
+  const Settings& s = settings();
+
+  clean();
+  std::printf("Building configuration '%s' in 'deploy/%s':\n", name.c_str(), name.c_str());
+  // After the entries' defines, so that they win over a user define of the same name.
+  setDefine("TARGET", name);
+  if (s.release) {
+    setDefine("RELEASE", "RELEASE");
+  } else {
+    setDefine("DEBUG", "DEBUG");
+  }
+  stage(common, entry);
+  compile(s);
+  const bool obfuscated = obfuscate(s);
+  preverify(s, obfuscated);
+  package(name, s);
+  freeDefines();
+  freeBootjars();
+}

@@ -1,0 +1,23 @@
+#include "kvmake/command.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+std::function<int(const std::string&)> runner;
+}  // namespace
+
+int runCommand(const std::string& command) {
+  std::fflush(stdout);
+  if (runner) return runner(command);
+  return std::system(command.c_str());
+}
+
+void setCommandRunner(std::function<int(const std::string&)> r) { runner = std::move(r); }
+
+bool commandFailed(int status) {
+  // A tool killed by a signal (Ctrl-C, say) left its work unfinished: that is a failure too.
+  return status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+}

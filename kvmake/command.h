@@ -1,0 +1,18 @@
+// The one door to the command interpreter: every external program kvmake starts goes through
+// runCommand, so that tests can put a recorder in its place.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Runs `command` through /bin/sh and waits for it. Returns the wait status as system() gives
+// it (-1 when the shell could not be started). Standard output is flushed first, so that
+// kvmake's own lines and the tool's stay in order.
+int runCommand(const std::string& command);
+
+// Replaces what runCommand does (for tests); an empty function restores the shell.
+void setCommandRunner(std::function<int(const std::string&)> runner);
+
+// Whether a wait status from runCommand means the command failed: it could not start, exited
+// with a non-zero status, or was ended by a signal.
+bool commandFailed(int status);

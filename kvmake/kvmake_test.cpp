@@ -1,0 +1,225 @@
+#include "kvmake/build.h"
+#include "kvmake/command.h"
+#include "kvmake/kvmake.h"
+#include "kvmake/settings.h"
+#include "kvmake/staging.h"
+
+#include "defines/defines.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs kvmake in a fresh directory with a recorder in place of the shell: every command line is
+// kept, and the jar tool's command leaves a JAR of `jarBytes` bytes where the build expects it.
+class KvmakeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kvmake_unit_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    setCommandRunner([this](const std::string& command) {
+      commands.push_back(command);
+      if (command.rfind("jar cfm ", 0) == 0) {
+        const std::string path = command.substr(8, command.find(' ', 8) - 8);
+        std::ofstream(path, std::ios::binary) << std::string(jarBytes, 'j');
+      }
+      return failOn.empty() || command.find(failOn) == std::string::npos ? 0 : 1 << 8;
+    });
+    settings() = Settings();
+    freeDefines();
+    freeBootjars();
+  }
+  void TearDown() override {
+    setCommandRunner(nullptr);
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    freeDefines();
+    freeBootjars();
+  }
+
+  int run(const std::string& kvmakefile, const std::vector<std::string>& args) {
+    std::ofstream("KVMakefile") << kvmakefile;
+    ::testing::internal::CaptureStdout();
+    const int status = runKvmake(args);
+    printed = ::testing::internal::GetCapturedStdout();
+    return status;
+  }
+
+  static std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::vector<std::string> commands;
+  std::string printed;
+  std::string failOn;
+  std::size_t jarBytes = 2048;
+  fs::path dir_;
+  fs::path old_;
+};
+
+const char* const DEMO =
+    "common {\n"
+    "  win32_javac = javac\n"
+    "  win32_preverify = preverify\n"
+    "  win32_bootclasses = lib\n"
+    "  bootjars { jar = cldcapi.jar jar = midpapi.jar }\n"
+    "  cldc = 1.1\n"
+    "  midp = 2.0\n"
+    "}\n"
+    "config = demo {\n"
+    "  mainclass = com.example.Game\n"
+    "  jar = game.jar\n"
+    "  win32_proguard = /usr/share/java/proguard.jar\n"
+    "}\n";
+
+TEST_F(KvmakeTest, DebugBuildRunsTheToolsAndWritesManifestAndJad) {
+  ASSERT_EQ(0, run(DEMO, {"demo"}));
+  EXPECT_EQ((std::vector<std::string>{
+                "rm -fr kvbuild",
+                "javac -bootclasspath lib/midpapi.jar:lib/cldcapi.jar -g:source,lines,vars "
+                "-sourcepath kvbuild/src -classpath kvbuild/src  -d kvbuild/build "
+                "kvbuild/src/com/example/Game.java",
+                "preverify -d kvbuild/preverify -classpath lib/midpapi.jar:lib/cldcapi.jar "
+                "kvbuild/build",
+                "jar cfm deploy/demo/game.jar kvbuild/MANIFEST.MF -C kvbuild/preverify . -C res .",
+            }),
+            commands);
+  EXPECT_EQ(
+      "Building configuration 'demo' in 'deploy/demo':\n    1. Preprocessing\n"
+      "    2. Compiling\n    3. Preverifying\n    4. Creating manifest\n    5. Creating JAR\n"
+      "    6. Creating JAD\n    Done. JAR is 2048 bytes (3 KB) long.\n",
+      printed);
+  EXPECT_EQ(
+      "MIDlet-1: Untitled MIDlet, , com.example.Game\nMIDlet-Name: Untitled MIDlet\n"
+      "MIDlet-Vendor: Unspecified Vendor\nMIDlet-Version: 1.0\n"
+      "MicroEdition-Configuration: CLDC-1.1\nMicroEdition-Profile: MIDP-2.0\n",
+      read("kvbuild/MANIFEST.MF"));
+  EXPECT_EQ(
+      "MIDlet-1: Untitled MIDlet, , com.example.Game\nMIDlet-Name: Untitled MIDlet\n"
+      "MIDlet-Vendor: Unspecified Vendor\nMIDlet-Version: 1.0\nMIDlet-Jar-URL: game.jar\n"
+      "MIDlet-Jar-Size: 2048\nMicroEdition-Configuration: CLDC-1.1\n"
+      "MicroEdition-Profile: MIDP-2.0\n",
+      read("deploy/demo/game.jad"));
+  EXPECT_EQ(nullptr, firstDefine());
+  EXPECT_TRUE(bootjars().empty());
+}
+
+TEST_F(KvmakeTest, ReleaseBuildObfuscatesWithItsScript) {
+  ASSERT_EQ(0, run(std::string(DEMO) + "midlet { title = Game vendor = 'Q Games' version = 2 }",
+                   {"--release", "demo"}));
+  ASSERT_EQ(5u, commands.size());
+  EXPECT_NE(std::string::npos, commands[1].find(" -g:none "));
+  EXPECT_EQ("java -jar /usr/share/java/proguard.jar @kvbuild.proguardscript.pro", commands[2]);
+  EXPECT_EQ("preverify -d kvbuild/preverify -classpath lib/midpapi.jar:lib/cldcapi.jar "
+            "kvbuild/obfuscated",
+            commands[3]);
+  EXPECT_FALSE(fs::exists("kvbuild.proguardscript.pro"));
+  EXPECT_NE(std::string::npos, printed.find("    2. Compiling\n       2b. Obfuscating\n"));
+  EXPECT_EQ("MIDlet-1: Game, , com.example.Game\nMIDlet-Name: Game\nMIDlet-Vendor: Q Games\n"
+            "MIDlet-Version: 2\nMicroEdition-Configuration: CLDC-1.1\n"
+            "MicroEdition-Profile: MIDP-2.0\n",
+            read("kvbuild/MANIFEST.MF"));
+}
+
+TEST_F(KvmakeTest, ValidationReportsTheFirstMissingSetting) {
+  struct Case {
+    std::string entry;
+    std::string message;
+  };
+  const std::string tools =
+      "win32_javac = j win32_preverify = p win32_bootclasses = lib cldc = 1.1 midp = 2.0 ";
+  const Case cases[] = {
+      {"", "error: jar not set!\n"},
+      {"jar = game.zip", "error: 'game.zip' does not have a '.jar' extension!\n"},
+      {"jar = game.jar", "error: mainclass not set!\n"},
+      {"jar = game.jar.old mainclass = A win32_javac", "error: javac not set!\n"},
+      {"jar = g.jar mainclass = A win32_javac = j", "error: preverify not set!\n"},
+      {"jar = g.jar mainclass = A win32_javac = j win32_preverify = p",
+       "error: bootclasses not set!\n"},
+      {"jar = g.jar mainclass = A win32_javac = j win32_preverify = p win32_bootclasses = l",
+       "error: cldc not set!\n"},
+      {tools + "jar = g.jar mainclass = A midp", "error: midp not set!\n"},
+  };
+  for (const Case& c : cases) {
+    commands.clear();
+    EXPECT_EQ(1, run("config = x { " + c.entry + " }", {"x"})) << c.entry;
+    EXPECT_EQ(c.message, printed) << c.entry;
+    EXPECT_TRUE(commands.empty()) << c.entry;
+  }
+}
+
+TEST_F(KvmakeTest, AFailingToolEndsTheBuild) {
+  for (const char* tool : {"javac", "preverify", "jar cfm"}) {
+    commands.clear();
+    failOn = tool;
+    EXPECT_EQ(1, run(DEMO, {"demo"})) << tool;
+    EXPECT_NE(std::string::npos, commands.back().find(tool)) << tool;
+  }
+}
+
+TEST_F(KvmakeTest, SignalsCountAsFailures) {
+  EXPECT_TRUE(commandFailed(-1));
+  EXPECT_TRUE(commandFailed(1 << 8));
+  EXPECT_TRUE(commandFailed(SIGINT));  // ended by a signal: no exit status at all
+  EXPECT_FALSE(commandFailed(0));
+}
+
+TEST_F(KvmakeTest, SettingsCommonThenConfiguration) {
+  const std::string text =
+      "common { win32_javac = j win32_preverify = p win32_bootclasses = l jar = common.jar bootjars { jar = a.jar jar = b.jar jar } define { name = D } "
+      "define { value = ignored } useJARInEmulator = yes }\n"
+      "config = x { jar = own.jar bootjars { jar = c.jar } define { name = E value = e } "
+      "mainclass = Top cldc midp = 2.0 }\n";
+  ASSERT_EQ(1, run(text, {"x"}));  // cldc without a value leaves it unset
+  EXPECT_EQ("own.jar", settings().jar);
+  EXPECT_EQ("Top.java", settings().mainclassFile);
+  EXPECT_EQ(1, settings().useJARInEmulator);
+  EXPECT_EQ((std::vector<std::string>{"c.jar", "b.jar", "a.jar"}), bootjars());
+  EXPECT_EQ("D", getValue("D"));
+  EXPECT_EQ("e", getValue("E"));
+  EXPECT_EQ(1, isDefined("TARGET_CLDC"));
+  EXPECT_EQ("", getValue("TARGET_CLDC"));
+  EXPECT_EQ("error: cldc not set!\n", printed);
+}
+
+TEST_F(KvmakeTest, StagingCopiesAndPreprocesses) {
+  fs::create_directories("src/game/old~");
+  std::ofstream("src/game/Main.java.kvp") << "x";
+  std::ofstream("src/game/Plain.java") << std::string(70000, 'p');
+  std::ofstream("src/game/Plain.java~") << "backup";
+  std::ofstream("src/game/old~/Inner.java") << "no";
+  fs::create_directories("kvbuild/src");
+  setDefine("TARGET_CLDC", "1.1");
+  setDefine("TARGET_MIDP", "2.0");
+  setDefine("TARGET", "demo");
+  setDefine("DEBUG", "DEBUG");
+  copySources("src", "kvbuild/src");
+  EXPECT_EQ((std::vector<std::string>{
+                "qorjp src/game/Main.java.kvp -o kvbuild/src/game/Main.java -s DEBUG DEBUG "
+                "-s TARGET demo -s TARGET_MIDP 2.0 -s TARGET_CLDC 1.1"}),
+            commands);
+  EXPECT_EQ(std::string(70000, 'p'), read("kvbuild/src/game/Plain.java"));
+  EXPECT_FALSE(fs::exists("kvbuild/src/game/Plain.java~"));
+  EXPECT_FALSE(fs::exists("kvbuild/src/game/old~"));
+}
+
+}  // namespace
