@@ -1,6 +1,10 @@
 #include "kvmake/command.h"
 
+#include "kvmake/settings.h"
+
 #include <sys/wait.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +15,12 @@ std::function<int(const std::string&)> runner;
 
 int runCommand(const std::string& command) {
   std::fflush(stdout);
-  if (runner) return runner(command);
-  return std::system(command.c_str());
+  const int status = runner ? runner(command) : std::system(command.c_str());
+  if (status != -1 && WIFSIGNALED(status) &&
+      (WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGQUIT)) {
+    throw BuildFailure();
+  }
+  return status;
 }
 
 void setCommandRunner(std::function<int(const std::string&)> r) { runner = std::move(r); }

@@ -106,7 +106,11 @@ int runKvmake(const std::vector<std::string>& args) {
       std::printf("The given configuration does not specify an emulator.\n");
       return 0;
     }
-    runEmulator(line.config);
+    try {
+      runEmulator(line.config);
+    } catch (const BuildFailure&) {
+      // Ctrl-C is how one leaves the emulator; the build itself succeeded.
+    }
   }
   return 0;
 }

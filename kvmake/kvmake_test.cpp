@@ -179,8 +179,20 @@ TEST_F(KvmakeTest, AFailingToolEndsTheBuild) {
 TEST_F(KvmakeTest, SignalsCountAsFailures) {
   EXPECT_TRUE(commandFailed(-1));
   EXPECT_TRUE(commandFailed(1 << 8));
-  EXPECT_TRUE(commandFailed(SIGINT));  // ended by a signal: no exit status at all
+  EXPECT_TRUE(commandFailed(SIGKILL));  // ended by a signal: no exit status at all
   EXPECT_FALSE(commandFailed(0));
+}
+
+TEST_F(KvmakeTest, CtrlCInAnIgnoredCommandStopsTheBuild) {
+  fs::create_directories("src");
+  std::ofstream("src/A.java.kvp") << "x";
+  setCommandRunner([this](const std::string& command) {
+    commands.push_back(command);
+    return command.rfind("qorjp ", 0) == 0 ? SIGINT : 0;
+  });
+  EXPECT_EQ(1, run(std::string(DEMO) + "config = s { sources = src jar = s.jar mainclass = A }",
+                   {"s"}));
+  EXPECT_EQ(0u, commands.back().rfind("qorjp ", 0));  // nothing ran after it
 }
 
 TEST_F(KvmakeTest, SettingsCommonThenConfiguration) {
