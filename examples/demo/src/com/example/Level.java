@@ -1,7 +1,8 @@
 package com.example;
 
-/** A plain Java source: kvmake copies it as it is. */
+/** A plain Java source: kvmake copies it as it is. The full game replaces it. */
 final class Level {
+    static final int COUNT = 3;
     final int number;
 
     Level(int number) {

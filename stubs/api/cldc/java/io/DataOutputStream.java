@@ -1,0 +1,33 @@
+package java.io;
+
+public class DataOutputStream extends OutputStream implements DataOutput {
+    protected OutputStream out;
+
+    public DataOutputStream(OutputStream out) {
+        this.out = out;
+    }
+
+    public void write(int b) throws IOException {}
+
+    public void write(byte[] b, int off, int len) throws IOException {}
+
+    public final void writeBoolean(boolean v) throws IOException {}
+
+    public final void writeByte(int v) throws IOException {}
+
+    public final void writeShort(int v) throws IOException {}
+
+    public final void writeChar(int v) throws IOException {}
+
+    public final void writeInt(int v) throws IOException {}
+
+    public final void writeLong(long v) throws IOException {}
+
+    public final void writeFloat(float v) throws IOException {}
+
+    public final void writeDouble(double v) throws IOException {}
+
+    public final void writeChars(String v) throws IOException {}
+
+    public final void writeUTF(String v) throws IOException {}
+}

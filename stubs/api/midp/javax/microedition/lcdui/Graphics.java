@@ -1,0 +1,194 @@
+package javax.microedition.lcdui;
+
+// Drawing goes nowhere; the state that games read back (colour, font, translation, clip) is
+// kept so that code which saves and restores it behaves as on a phone.
+public class Graphics {
+    // Game code gets these values compiled in, so they are the ones phones use.
+    public static final int HCENTER = 1;
+    public static final int VCENTER = 2;
+    public static final int LEFT = 4;
+    public static final int RIGHT = 8;
+    public static final int TOP = 16;
+    public static final int BOTTOM = 32;
+    public static final int BASELINE = 64;
+    public static final int SOLID = 0;
+    public static final int DOTTED = 1;
+
+    private int color;
+    private int strokeStyle = SOLID;
+    private Font font = Font.getDefaultFont();
+    private int translateX;
+    private int translateY;
+    private int clipX;
+    private int clipY;
+    private int clipWidth;
+    private int clipHeight;
+
+    Graphics(int width, int height) {
+        clipWidth = width;
+        clipHeight = height;
+    }
+
+    public void translate(int x, int y) {
+        translateX += x;
+        translateY += y;
+        clipX -= x;
+        clipY -= y;
+    }
+
+    public int getTranslateX() {
+        return translateX;
+    }
+
+    public int getTranslateY() {
+        return translateY;
+    }
+
+    public int getColor() {
+        return color;
+    }
+
+    public int getRedComponent() {
+        return (color >> 16) & 0xff;
+    }
+
+    public int getGreenComponent() {
+        return (color >> 8) & 0xff;
+    }
+
+    public int getBlueComponent() {
+        return color & 0xff;
+    }
+
+    public int getGrayScale() {
+        return (getRedComponent() + getGreenComponent() + getBlueComponent()) / 3;
+    }
+
+    public void setColor(int red, int green, int blue) {
+        if ((red | green | blue) < 0 || red > 255 || green > 255 || blue > 255) {
+            throw new IllegalArgumentException();
+        }
+        color = (red << 16) | (green << 8) | blue;
+    }
+
+    public void setColor(int rgb) {
+        color = rgb & 0xffffff;
+    }
+
+    public void setGrayScale(int value) {
+        setColor(value, value, value);
+    }
+
+    public Font getFont() {
+        return font;
+    }
+
+    public void setStrokeStyle(int style) {
+        if (style != SOLID && style != DOTTED) {
+            throw new IllegalArgumentException();
+        }
+        strokeStyle = style;
+    }
+
+    public int getStrokeStyle() {
+        return strokeStyle;
+    }
+
+    public void setFont(Font font) {
+        this.font = font == null ? Font.getDefaultFont() : font;
+    }
+
+    public int getClipX() {
+        return clipX;
+    }
+
+    public int getClipY() {
+        return clipY;
+    }
+
+    public int getClipWidth() {
+        return clipWidth;
+    }
+
+    public int getClipHeight() {
+        return clipHeight;
+    }
+
+    public void clipRect(int x, int y, int width, int height) {
+        int right = Math.min(clipX + clipWidth, x + width);
+        int bottom = Math.min(clipY + clipHeight, y + height);
+        clipX = Math.max(clipX, x);
+        clipY = Math.max(clipY, y);
+        clipWidth = Math.max(0, right - clipX);
+        clipHeight = Math.max(0, bottom - clipY);
+    }
+
+    public void setClip(int x, int y, int width, int height) {
+        clipX = x;
+        clipY = y;
+        clipWidth = width;
+        clipHeight = height;
+    }
+
+    public void drawLine(int x1, int y1, int x2, int y2) {}
+
+    public void fillRect(int x, int y, int width, int height) {}
+
+    public void drawRect(int x, int y, int width, int height) {}
+
+    public void drawRoundRect(int x, int y, int width, int height, int arcWidth,
+            int arcHeight) {}
+
+    public void fillRoundRect(int x, int y, int width, int height, int arcWidth,
+            int arcHeight) {}
+
+    public void fillArc(int x, int y, int width, int height, int startAngle, int arcAngle) {}
+
+    public void drawArc(int x, int y, int width, int height, int startAngle, int arcAngle) {}
+
+    public void fillTriangle(int x1, int y1, int x2, int y2, int x3, int y3) {}
+
+    public void drawString(String str, int x, int y, int anchor) {
+        if (str == null) {
+            throw new NullPointerException();
+        }
+    }
+
+    public void drawSubstring(String str, int offset, int len, int x, int y, int anchor) {
+        if (str == null) {
+            throw new NullPointerException();
+        }
+    }
+
+    public void drawChar(char character, int x, int y, int anchor) {}
+
+    public void drawChars(char[] data, int offset, int length, int x, int y, int anchor) {
+        if (data == null) {
+            throw new NullPointerException();
+        }
+    }
+
+    public void drawImage(Image img, int x, int y, int anchor) {
+        if (img == null) {
+            throw new NullPointerException();
+        }
+    }
+
+    public void drawRegion(Image src, int xSrc, int ySrc, int width, int height, int transform,
+            int xDest, int yDest, int anchor) {
+        if (src == null) {
+            throw new NullPointerException();
+        }
+    }
+
+    public void drawRGB(int[] rgbData, int offset, int scanlength, int x, int y, int width,
+            int height, boolean processAlpha) {
+        if (rgbData == null) {
+            throw new NullPointerException();
+        }
+    }
+
+    public int getDisplayColor(int color) {
+        return color & 0xffffff;
+    }
+}
