@@ -86,10 +86,23 @@ void reap(pid_t pid, Result& r, Clock::time_point deadline, bool alreadyLate) {
   if (WIFSIGNALED(st)) r.signal = WTERMSIG(st);
 }
 
+// The test's own environment with the variables of `env` set (replaced or added), as
+// "NAME=value" strings.
+std::vector<std::string> environmentWith(const Env& env) {
+  std::vector<std::string> vars;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string var = *e;
+    if (!env.contains(var.substr(0, var.find('=')))) vars.push_back(var);
+  }
+  for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
+  return vars;
+}
+
 }  // namespace
 
 Result runIn(const fs::path& cwd, const std::string& program,
-             const std::vector<std::string>& args, std::chrono::milliseconds timeout) {
+             const std::vector<std::string>& args, std::chrono::milliseconds timeout,
+             const Env& env) {
   Result r;
   // Everything the child needs is prepared before fork: after it only async-signal-safe calls.
   std::vector<std::string> words{program};
@@ -97,6 +110,10 @@ Result runIn(const fs::path& cwd, const std::string& program,
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  std::vector<std::string> vars = environmentWith(env);
+  std::vector<char*> envp;
+  for (std::string& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
   const std::string dirText = cwd.string();
 
   int outPipe[2], errPipe[2], execPipe[2];
@@ -113,7 +130,7 @@ Result runIn(const fs::path& cwd, const std::string& program,
     // closing tells the parent that exec worked; otherwise the child sends its errno.
     if (::dup2(devNull, 0) >= 0 && ::dup2(outPipe[1], 1) >= 0 && ::dup2(errPipe[1], 2) >= 0 &&
         ::chdir(dirText.c_str()) == 0) {
-      ::execv(argv[0], argv.data());
+      ::execve(argv[0], argv.data(), envp.data());
     }
     int e = errno;
     ssize_t ignored = ::write(execPipe[1], &e, sizeof e);

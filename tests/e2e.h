@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,13 +30,18 @@ struct Result {
 // How long a run may take before it is killed and reported as timed out.
 inline constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{60000};
 
+// Environment variables to set for a run, by name; the rest of the test's own environment is
+// passed on unchanged.
+using Env = std::map<std::string, std::string>;
+
 // Runs `program` with `args` (the words after the program name, passed as they are, no shell)
-// in the working directory `cwd`, with standard input from /dev/null, and waits for it to end
-// or for `timeout` to pass (then it is killed). Never throws for a failing program: a program
-// that cannot be started gives status -1 and the reason in `err`.
+// in the working directory `cwd`, with standard input from /dev/null and the test's environment
+// changed by `env`, and waits for it to end or for `timeout` to pass (then it is killed). Never
+// throws for a failing program: a program that cannot be started gives status -1 and the reason
+// in `err`.
 Result runIn(const std::filesystem::path& cwd, const std::string& program,
              const std::vector<std::string>& args,
-             std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+             std::chrono::milliseconds timeout = DEFAULT_TIMEOUT, const Env& env = {});
 
 // Writes `content` to `path` byte for byte, creating missing parent directories and replacing
 // an existing file. Fails the current test when the file cannot be written.

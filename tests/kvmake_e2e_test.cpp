@@ -1,0 +1,1361 @@
+// kvmake as developers run it: a KVMakefile and a source tree written into a fresh directory, the
+// program started there, and its output lines, exit status, build files and tool command lines
+// checked.
+//
+// Most tests put recording stand-ins first on PATH (javac, preverify, jar, java and an emulator):
+// each appends its command line to tools.log, prints "(name)" so that its place among kvmake's
+// progress lines shows, does the little the build expects of the real tool and ends as the test
+// chooses. The last group builds a tiny MIDlet with the real compiler, ProGuard and the project's
+// preverifier and emulator.
+#include "e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Args = std::vector<std::string>;
+using Lines = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
+using e2e::Result;
+
+// A build with the stand-ins takes well under a second; one this long is hanging.
+constexpr std::chrono::milliseconds TIME_LIMIT{60000};
+
+std::string joinLines(const Lines& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+Lines splitLines(const std::string& text) {
+  Lines lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t p = 0; (p = text.find(from, p)) != std::string::npos; p += to.size()) {
+    text.replace(p, from.size(), to);
+  }
+}
+
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+// The cases of a table print as their names, in failure messages and in the test list.
+template <class Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recording stand-ins
+
+// How a stand-in ends, and what it does besides its usual work.
+struct Tool {
+  int status = 0;
+  std::string signal = {};  // "KILL", "INT", ...: ended by this signal instead of exiting
+  std::string extra = {};   // shell lines run after its usual work
+};
+
+// Every stand-in records its words, one line per run; a word that is empty or holds a blank is
+// shown quoted, so that an argument the command interpreter did not split stands out.
+const std::string TOOL_HEAD = R"(#!/bin/bash
+{
+  printf '%s' "${0##*/}"
+  for a in "$@"; do
+    case $a in
+      '' | *' '*) printf " '%s'" "$a" ;;
+      *) printf ' %s' "$a" ;;
+    esac
+  done
+  printf '\n'
+} >> '@DIR@/tools.log'
+opt() {
+  local want=$1
+  shift
+  while (($# > 1)); do
+    [[ $1 == "$want" ]] && { printf '%s' "$2"; return; }
+    shift
+  done
+}
+)";
+
+// What the build relies on from each tool: the compiler and the preverifier fill their -d
+// directory, the jar tool writes the JAR it is given, ProGuard (started through java) fills
+// kvbuild/obfuscated and here also keeps a copy of its script, and the emulator notes where it
+// was started. None of them creates a directory: kvmake makes those it hands over.
+const std::map<std::string, std::string> TOOL_WORK = {
+    {"javac", ": > \"$(opt -d \"$@\")/Game.class\"\n"},
+    {"preverify", ": > \"$(opt -d \"$@\")/Game.class\"\n"},
+    {"jar", "head -c @JAR_BYTES@ /dev/zero > \"$2\"\n"},
+    {"java",
+     "for a in \"$@\"; do [[ $a == @* ]] && cp \"${a#@}\" '@DIR@/proguard.seen'; done\n"
+     ": > kvbuild/obfuscated/Game.class\n"},
+    {"emu", "pwd -P > '@DIR@/emu.cwd'\n"},
+};
+
+// A command interpreter between kvmake and the tool would turn the signal into an exit status
+// of its own; the interpreter is ended by the same signal, so kvmake sees a command killed.
+const std::string SIGNAL_ENDING = R"(case $(cat /proc/$PPID/comm 2>/dev/null) in
+  sh | dash | bash) kill -@SIG@ $PPID ;;
+esac
+kill -@SIG@ $$
+sleep 5
+exit 0
+)";
+
+// A project directory in which the freshly built kvmake runs with bin/ and the built qorjp's
+// directory first on PATH.
+class KvmakeProject : public e2e::DirTest {
+ protected:
+  void installScript(const std::string& rel, const std::string& script) const {
+    write(rel, script);
+    fs::permissions(at(rel), fs::perms::owner_all, fs::perm_options::add);
+  }
+
+  Result run(const Args& args, std::chrono::milliseconds limit) const {
+    const char* inherited = std::getenv("PATH");
+    const std::string path = at("bin").string() + ":" +
+                             fs::path(QORJP_PATH).parent_path().string() + ":" +
+                             (inherited != nullptr ? inherited : "/usr/bin:/bin");
+    Result r = e2e::runIn(dir(), KVMAKE_PATH, args, limit, {{"PATH", path}});
+    EXPECT_FALSE(r.timedOut) << "kvmake did not finish within the time limit";
+    EXPECT_EQ(0, r.signal) << "kvmake was ended by a signal";
+    return r;
+  }
+
+  // The command lines the stand-ins recorded, in the order they ran.
+  Lines log() const { return exists("tools.log") ? splitLines(read("tools.log")) : Lines{}; }
+};
+
+// The recorded builds: every stand-in in bin/.
+class Kvmake : public KvmakeProject {
+ protected:
+  void SetUp() override {
+    KvmakeProject::SetUp();
+    installTools();
+  }
+
+  // (Re)writes the stand-ins; those named in `changed` end and act as given there. The jar tool
+  // writes a JAR of `jarBytes` zero bytes, or none when it is negative.
+  void installTools(const std::map<std::string, Tool>& changed = {}, long jarBytes = 100) const {
+    for (const auto& [name, work] : TOOL_WORK) {
+      const auto it = changed.find(name);
+      const Tool tool = it == changed.end() ? Tool{} : it->second;
+      std::string script = TOOL_HEAD;
+      if (name != "jar" || jarBytes >= 0) script += work;
+      script += tool.extra;
+      script += "echo '(" + name + ")'\n";
+      if (tool.signal.empty()) {
+        script += "exit " + std::to_string(tool.status) + "\n";
+      } else {
+        script += SIGNAL_ENDING;
+        replaceAll(script, "@SIG@", tool.signal);
+      }
+      replaceAll(script, "@DIR@", dir().string());
+      replaceAll(script, "@JAR_BYTES@", std::to_string(jarBytes));
+      installScript("bin/" + name, script);
+    }
+  }
+
+  // Runs kvmake. All of its messages are lines on standard output, and the stand-ins write
+  // nothing to standard error.
+  Result kvmake(const Args& args) const {
+    Result r = run(args, TIME_LIMIT);
+    EXPECT_EQ("", r.err) << "something wrote to standard error";
+    return r;
+  }
+
+  // Every directory (with a trailing '/') and file below `rel`, with the files' contents.
+  Files tree(const fs::path& rel) const {
+    Files found;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(at(rel))) {
+      const std::string name = fs::relative(e.path(), at(rel)).string();
+      if (e.is_directory()) {
+        found[name + "/"] = "";
+      } else {
+        found[name] = e2e::readFile(e.path());
+      }
+    }
+    return found;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Projects and what their builds print
+
+// The tools of every recorded build, as a `common` entry gives them.
+const std::string TOOLS =
+    "  win32_javac = javac\n"
+    "  win32_preverify = preverify\n"
+    "  win32_bootclasses = lib\n"
+    "  cldc = 1.1\n"
+    "  midp = 2.0\n";
+const std::string BOOTJARS = "  bootjars { jar = cldcapi.jar jar = midpapi.jar }\n";
+const std::string MAINCLASS = "  mainclass = com.example.Game\n";
+const std::string DEMO = MAINCLASS + "  jar = game.jar\n";
+
+// `head`, then a `common` entry and the configuration demo with the given bodies.
+std::string makefile(const std::string& common, const std::string& config,
+                     const std::string& head = "") {
+  return head + "common {\n" + common + "}\nconfig = demo {\n" + config + "}\n";
+}
+
+// The usual project: the tools and boot jars in `common`, the MIDlet com.example.Game in
+// game.jar in demo, each followed by the extra settings given.
+std::string demoMakefile(const std::string& commonExtra = "", const std::string& configExtra = "",
+                         const std::string& head = "") {
+  return makefile(TOOLS + BOOTJARS + commonExtra, DEMO + configExtra, head);
+}
+
+// What a successful build of `name` prints with the stand-ins and their 100-byte JAR.
+Lines buildLines(const std::string& name, bool obfuscated = false) {
+  Lines lines = {"Building configuration '" + name + "' in 'deploy/" + name + "':",
+                 "    1. Preprocessing", "    2. Compiling", "(javac)"};
+  if (obfuscated) {
+    lines.insert(lines.end(), {"       2b. Obfuscating", "(java)"});
+  }
+  lines.insert(lines.end(), {"    3. Preverifying", "(preverify)", "    4. Creating manifest",
+                             "    5. Creating JAR", "(jar)", "    6. Creating JAD",
+                             "    Done. JAR is 100 bytes (1 KB) long."});
+  return lines;
+}
+
+std::string built(const std::string& name, bool obfuscated = false) {
+  return joinLines(buildLines(name, obfuscated));
+}
+
+// The first lines of that output, up to and including `last`.
+std::string builtUpTo(const std::string& name, const std::string& last, bool obfuscated = false) {
+  Lines lines = buildLines(name, obfuscated);
+  Lines head;
+  for (const std::string& l : lines) {
+    head.push_back(l);
+    if (l == last) return joinLines(head);
+  }
+  ADD_FAILURE() << "no line '" << last << "' in a build";
+  return joinLines(head);
+}
+
+const std::string ALL_BANNER = "== Building for ALL configurations ==\n";
+
+// The three examined commands of a debug build of demo in the usual project. The log shows the
+// words as the command interpreter split them, one blank apart.
+const std::string JAVAC =
+    "javac -bootclasspath lib/midpapi.jar:lib/cldcapi.jar -g:source,lines,vars "
+    "-sourcepath kvbuild/src -classpath kvbuild/src -d kvbuild/build "
+    "kvbuild/src/com/example/Game.java";
+const std::string PREVERIFY =
+    "preverify -d kvbuild/preverify -classpath lib/midpapi.jar:lib/cldcapi.jar kvbuild/build";
+const std::string JAR =
+    "jar cfm deploy/demo/game.jar kvbuild/MANIFEST.MF -C kvbuild/preverify . -C res .";
+
+// ---------------------------------------------------------------------------------------------
+// Command lines and progress of a build, in debug and release form
+
+struct FormCase {
+  std::string name;
+  Args args;
+  std::string common;  // extra settings of `common`
+  std::string config;  // extra settings of demo
+  Lines log;
+  bool obfuscated = false;
+};
+
+class KvmakeBuildForm : public Kvmake, public ::testing::WithParamInterface<FormCase> {};
+
+TEST_P(KvmakeBuildForm, RunsTheToolsInOrder) {
+  const FormCase& c = GetParam();
+  write("KVMakefile", demoMakefile(c.common, c.config));
+  Result r = kvmake(c.args);
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(built("demo", c.obfuscated), r.out);
+  EXPECT_EQ(c.log, log());
+  EXPECT_TRUE(exists("kvbuild/build/Game.class"));
+  EXPECT_TRUE(exists("kvbuild/preverify/Game.class"));
+  EXPECT_TRUE(exists("deploy/demo/game.jad"));
+  // The script exists only while ProGuard runs.
+  EXPECT_FALSE(exists("kvbuild.proguardscript.pro"));
+  EXPECT_EQ(c.obfuscated, exists("proguard.seen"));
+  EXPECT_EQ(c.obfuscated, exists("kvbuild/obfuscated"));
+}
+
+const std::string PROGUARD = "  win32_proguard = tools/proguard.jar\n";
+const std::string JAVAC_RELEASE =
+    "javac -bootclasspath lib/midpapi.jar:lib/cldcapi.jar -g:none -sourcepath kvbuild/src "
+    "-classpath kvbuild/src -d kvbuild/build kvbuild/src/com/example/Game.java";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, KvmakeBuildForm,
+    ::testing::Values(
+        FormCase{"Debug", {"demo"}, "", "", {JAVAC, PREVERIFY, JAR}},
+        FormCase{"DebugNeverObfuscates", {"demo"}, PROGUARD, "", {JAVAC, PREVERIFY, JAR}},
+        FormCase{"ReleaseWithoutProguard",
+                 {"demo", "--release"},
+                 "",
+                 "",
+                 {JAVAC_RELEASE, PREVERIFY, JAR}},
+        FormCase{"ReleaseWithProguard",
+                 {"demo", "--release"},
+                 PROGUARD,
+                 "",
+                 {JAVAC_RELEASE, "java -jar tools/proguard.jar @kvbuild.proguardscript.pro",
+                  "preverify -d kvbuild/preverify -classpath lib/midpapi.jar:lib/cldcapi.jar "
+                  "kvbuild/obfuscated",
+                  JAR},
+                 true}),
+    caseName<FormCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, KvmakeBuildForm,
+    ::testing::Values(
+        FormCase{"ConfigurationOverridesCommon",
+                 {"demo"},
+                 "",
+                 "  win32_bootclasses = cfg\n",
+                 {"javac -bootclasspath cfg/midpapi.jar:cfg/cldcapi.jar -g:source,lines,vars "
+                  "-sourcepath kvbuild/src -classpath kvbuild/src -d kvbuild/build "
+                  "kvbuild/src/com/example/Game.java",
+                  "preverify -d kvbuild/preverify -classpath cfg/midpapi.jar:cfg/cldcapi.jar "
+                  "kvbuild/build",
+                  JAR}},
+        // A tool setting may carry options; the command interpreter splits it into words.
+        FormCase{"ToolSettingsAreNotQuoted",
+                 {"demo"},
+                 "  win32_javac = \"javac -source 1.3 -target cldc1.1\"\n"
+                 "  win32_preverify = 'preverify -nonative'\n",
+                 "",
+                 {"javac -source 1.3 -target cldc1.1 "
+                  "-bootclasspath lib/midpapi.jar:lib/cldcapi.jar "
+                  "-g:source,lines,vars -sourcepath kvbuild/src -classpath kvbuild/src "
+                  "-d kvbuild/build kvbuild/src/com/example/Game.java",
+                  "preverify -nonative -d kvbuild/preverify -classpath "
+                  "lib/midpapi.jar:lib/cldcapi.jar kvbuild/build",
+                  JAR}},
+        FormCase{"MainclassWithoutPackage",
+                 {"demo"},
+                 "",
+                 "  mainclass = Game\n",
+                 {"javac -bootclasspath lib/midpapi.jar:lib/cldcapi.jar -g:source,lines,vars "
+                  "-sourcepath kvbuild/src -classpath kvbuild/src -d kvbuild/build "
+                  "kvbuild/src/Game.java",
+                  PREVERIFY, JAR}},
+        FormCase{"ResourcesDirectory",
+                 {"demo"},
+                 "",
+                 "  resources = art\n",
+                 {JAVAC, PREVERIFY,
+                  "jar cfm deploy/demo/game.jar kvbuild/MANIFEST.MF -C kvbuild/preverify . "
+                  "-C art ."}}),
+    caseName<FormCase>);
+
+TEST_F(Kvmake, ReleaseWritesProguardScript) {
+  write("KVMakefile", demoMakefile(PROGUARD));
+  ASSERT_EQ(0, kvmake({"demo", "--release"}).status);
+  EXPECT_EQ(
+      "-injars kvbuild/build\n"
+      "-outjars kvbuild/obfuscated\n"
+      "-libraryjars lib/midpapi.jar\n"
+      "-libraryjars lib/cldcapi.jar\n"
+      "-defaultpackage ''\n"
+      "-overloadaggressively\n"
+      "-allowaccessmodification\n"
+      "-keep public class ** extends javax.microedition.midlet.MIDlet { public *; }\n",
+      read("proguard.seen"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boot class path: newest jar first, the configuration's before the common ones. A release
+// build with ProGuard shows all three places that use it.
+
+struct BootCase {
+  std::string name;
+  std::string common;  // bootjars entries of `common`
+  std::string config;  // bootjars entries of demo
+  std::vector<std::string> jars;  // as the class path lists them
+};
+
+class KvmakeBootjars : public Kvmake, public ::testing::WithParamInterface<BootCase> {};
+
+TEST_P(KvmakeBootjars, ListsJarsNewestFirst) {
+  const BootCase& c = GetParam();
+  write("KVMakefile", makefile(TOOLS + PROGUARD + c.common, DEMO + c.config));
+  ASSERT_EQ(0, kvmake({"demo", "--release"}).status);
+
+  std::string classPath;
+  std::string libraryJars;
+  for (const std::string& jar : c.jars) {
+    classPath += (classPath.empty() ? "lib/" : ":lib/") + jar;
+    libraryJars += "-libraryjars lib/" + jar + "\n";
+  }
+  // Without boot jars the option is directly followed by the next word.
+  const std::string cp = classPath.empty() ? "" : classPath + " ";
+  EXPECT_EQ(
+      (Lines{"javac -bootclasspath " + cp +
+                 "-g:none -sourcepath kvbuild/src -classpath kvbuild/src -d kvbuild/build "
+                 "kvbuild/src/com/example/Game.java",
+             "java -jar tools/proguard.jar @kvbuild.proguardscript.pro",
+             "preverify -d kvbuild/preverify -classpath " + cp + "kvbuild/obfuscated", JAR}),
+      log());
+  EXPECT_EQ("-injars kvbuild/build\n-outjars kvbuild/obfuscated\n" + libraryJars +
+                "-defaultpackage ''\n-overloadaggressively\n-allowaccessmodification\n"
+                "-keep public class ** extends javax.microedition.midlet.MIDlet { public *; }\n",
+            read("proguard.seen"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Order, KvmakeBootjars,
+    ::testing::Values(
+        BootCase{"None", "", "", {}},
+        BootCase{"CommonOnly", BOOTJARS, "", {"midpapi.jar", "cldcapi.jar"}},
+        BootCase{"ConfigurationFirst", "  bootjars { jar = a.jar jar = b.jar }\n",
+                 "  bootjars { jar = c.jar jar = d.jar }\n",
+                 {"d.jar", "c.jar", "b.jar", "a.jar"}},
+        BootCase{"EveryBootjarsEntryAdds", "",
+                 "  bootjars { jar = a.jar }\n  bootjars { jar = b.jar }\n", {"b.jar", "a.jar"}},
+        BootCase{"OnlyJarChildrenWithValues", "",
+                 "  bootjars = own.jar { jar = a.jar jar lib = z.jar jar = b.jar }\n",
+                 {"b.jar", "a.jar"}}),
+    caseName<BootCase>);
+
+// ---------------------------------------------------------------------------------------------
+// Manifest and JAD
+
+struct DescriptorCase {
+  std::string name;
+  std::string head;    // top-level entries before `common`
+  std::string config;  // extra settings of demo
+  std::string jad;     // where the JAD is written
+  std::string manifest;
+  std::string jadText;
+};
+
+class KvmakeDescriptor : public Kvmake, public ::testing::WithParamInterface<DescriptorCase> {};
+
+TEST_P(KvmakeDescriptor, WritesManifestAndJad) {
+  const DescriptorCase& c = GetParam();
+  write("KVMakefile", demoMakefile("", c.config, c.head));
+  ASSERT_EQ(0, kvmake({"demo"}).status);
+  EXPECT_EQ(c.manifest, read("kvbuild/MANIFEST.MF"));
+  EXPECT_EQ(c.jadText, read(c.jad));
+}
+
+const std::string DEFAULT_MANIFEST =
+    "MIDlet-1: Untitled MIDlet, , com.example.Game\n"
+    "MIDlet-Name: Untitled MIDlet\n"
+    "MIDlet-Vendor: Unspecified Vendor\n"
+    "MIDlet-Version: 1.0\n"
+    "MicroEdition-Configuration: CLDC-1.1\n"
+    "MicroEdition-Profile: MIDP-2.0\n";
+const std::string DEFAULT_JAD =
+    "MIDlet-1: Untitled MIDlet, , com.example.Game\n"
+    "MIDlet-Name: Untitled MIDlet\n"
+    "MIDlet-Vendor: Unspecified Vendor\n"
+    "MIDlet-Version: 1.0\n"
+    "MIDlet-Jar-URL: game.jar\n"
+    "MIDlet-Jar-Size: 100\n"
+    "MicroEdition-Configuration: CLDC-1.1\n"
+    "MicroEdition-Profile: MIDP-2.0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, KvmakeDescriptor,
+    ::testing::Values(
+        DescriptorCase{"Defaults", "", "", "deploy/demo/game.jad", DEFAULT_MANIFEST, DEFAULT_JAD},
+        DescriptorCase{"MidletEntry",
+                       "midlet {\n  title = \"Space Game\"\n  vendor = 'Q \"Games\"'\n"
+                       "  version = 2.1\n}\n",
+                       "",
+                       "deploy/demo/game.jad",
+                       "MIDlet-1: Space Game, , com.example.Game\n"
+                       "MIDlet-Name: Space Game\n"
+                       "MIDlet-Vendor: Q \"Games\"\n"
+                       "MIDlet-Version: 2.1\n"
+                       "MicroEdition-Configuration: CLDC-1.1\n"
+                       "MicroEdition-Profile: MIDP-2.0\n",
+                       "MIDlet-1: Space Game, , com.example.Game\n"
+                       "MIDlet-Name: Space Game\n"
+                       "MIDlet-Vendor: Q \"Games\"\n"
+                       "MIDlet-Version: 2.1\n"
+                       "MIDlet-Jar-URL: game.jar\n"
+                       "MIDlet-Jar-Size: 100\n"
+                       "MicroEdition-Configuration: CLDC-1.1\n"
+                       "MicroEdition-Profile: MIDP-2.0\n"},
+        // The MIDlet's title, vendor and version belong to the whole file, not to one build.
+        DescriptorCase{"MidletInsideConfigurationNotRead", "",
+                       "  midlet { title = Other vendor = V version = 9 }\n",
+                       "deploy/demo/game.jad", DEFAULT_MANIFEST, DEFAULT_JAD},
+        DescriptorCase{"JadNameReplacesLastCharacter", "", "  jar = game.jar.zip\n",
+                       "deploy/demo/game.jar.zid", DEFAULT_MANIFEST,
+                       "MIDlet-1: Untitled MIDlet, , com.example.Game\n"
+                       "MIDlet-Name: Untitled MIDlet\n"
+                       "MIDlet-Vendor: Unspecified Vendor\n"
+                       "MIDlet-Version: 1.0\n"
+                       "MIDlet-Jar-URL: game.jar.zip\n"
+                       "MIDlet-Jar-Size: 100\n"
+                       "MicroEdition-Configuration: CLDC-1.1\n"
+                       "MicroEdition-Profile: MIDP-2.0\n"}),
+    caseName<DescriptorCase>);
+
+struct SizeCase {
+  std::string name;
+  long bytes;
+  std::string done;
+};
+
+class KvmakeJarSize : public Kvmake, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(KvmakeJarSize, ReportsSizeAndWritesItIntoJad) {
+  const SizeCase& c = GetParam();
+  installTools({}, c.bytes);
+  write("KVMakefile", demoMakefile());
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(0, r.status);
+  const Lines out = splitLines(r.out);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(c.done, out.back());
+  const std::string size = "\nMIDlet-Jar-Size: " + std::to_string(c.bytes) + "\n";
+  EXPECT_NE(std::string::npos, read("deploy/demo/game.jad").find(size));
+}
+
+// The KB figure is the count of started kilobytes plus one whole one.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, KvmakeJarSize,
+    ::testing::Values(SizeCase{"Empty", 0, "    Done. JAR is 0 bytes (1 KB) long."},
+                      SizeCase{"BelowOneKilobyte", 1000,
+                               "    Done. JAR is 1000 bytes (1 KB) long."},
+                      SizeCase{"OneKilobyte", 1024, "    Done. JAR is 1024 bytes (2 KB) long."},
+                      SizeCase{"TwoKilobytes", 2048, "    Done. JAR is 2048 bytes (3 KB) long."}),
+    caseName<SizeCase>);
+
+// ---------------------------------------------------------------------------------------------
+// Validation: the first missing or malformed setting, in a fixed order, stops the build before
+// anything is staged or started.
+
+struct ValidationCase {
+  std::string name;
+  std::string common;
+  std::string config;
+  std::string out;
+};
+
+class KvmakeValidation : public Kvmake, public ::testing::WithParamInterface<ValidationCase> {};
+
+TEST_P(KvmakeValidation, StopsWithMessage) {
+  const ValidationCase& c = GetParam();
+  write("KVMakefile", makefile(c.common, c.config));
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(c.out, r.out);
+  EXPECT_TRUE(log().empty());
+  EXPECT_FALSE(exists("kvbuild"));
+}
+
+// The settings in the order they are checked, each with its message when it is missing.
+const std::vector<std::pair<std::string, std::string>> REQUIRED = {
+    {"  jar = game.jar\n", "error: jar not set!\n"},
+    {"  mainclass = com.example.Game\n", "error: mainclass not set!\n"},
+    {"  win32_javac = javac\n", "error: javac not set!\n"},
+    {"  win32_preverify = preverify\n", "error: preverify not set!\n"},
+    {"  win32_bootclasses = lib\n", "error: bootclasses not set!\n"},
+    {"  cldc = 1.1\n", "error: cldc not set!\n"},
+    {"  midp = 2.0\n", "error: midp not set!\n"},
+};
+
+// Leaving out the n-th setting and all after it shows that the n-th check comes first.
+std::vector<ValidationCase> orderCases() {
+  const std::vector<std::string> names = {"Jar", "Mainclass", "Javac", "Preverify",
+                                          "Bootclasses", "Cldc", "Midp"};
+  std::vector<ValidationCase> cases;
+  for (std::size_t n = 0; n < REQUIRED.size(); ++n) {
+    std::string config;
+    for (std::size_t i = 0; i < n; ++i) config += REQUIRED[i].first;
+    cases.push_back({"No" + names[n] + "NorLater", "", config, REQUIRED[n].second});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, KvmakeValidation, ::testing::ValuesIn(orderCases()),
+                         caseName<ValidationCase>);
+
+// Every required setting except the one replaced by `line`.
+std::string allBut(const std::string& setting, const std::string& line) {
+  std::string config;
+  for (const auto& [l, message] : REQUIRED) config += l.find(setting) == 2 ? line : l;
+  return config;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, KvmakeValidation,
+    ::testing::Values(
+        ValidationCase{"JarWithoutJarExtension", "", allBut("jar ", "  jar = game.zip\n"),
+                       "error: 'game.zip' does not have a '.jar' extension!\n"},
+        ValidationCase{"ExtensionCheckedBeforeMainclass", "", "  jar = game.zip\n",
+                       "error: 'game.zip' does not have a '.jar' extension!\n"},
+        ValidationCase{"JarKeyWithoutValue", "", allBut("jar ", "  jar\n"),
+                       "error: jar not set!\n"},
+        ValidationCase{"CldcKeyWithoutValue", "", allBut("cldc", "  cldc\n"),
+                       "error: cldc not set!\n"},
+        ValidationCase{"MidpKeyWithoutValue", "", allBut("midp", "  midp\n"),
+                       "error: midp not set!\n"},
+        ValidationCase{"KeyWithoutValueUnsetsCommon", "  win32_javac = javac\n",
+                       allBut("win32_javac", "  win32_javac\n"), "error: javac not set!\n"}),
+    caseName<ValidationCase>);
+
+// ---------------------------------------------------------------------------------------------
+// Command line: which configurations are built, and in which form
+
+const std::string TWO_CONFIGS =
+    "common {\n" + TOOLS + BOOTJARS + PROGUARD +
+    "}\n"
+    "config = a { mainclass = com.example.Game jar = a.jar }\n"
+    "config = b { mainclass = com.example.Game jar = b.jar }\n"
+    "config = a { mainclass = com.example.Game jar = second.jar }\n";
+
+struct CommandLineCase {
+  std::string name;
+  Args args;
+  int status;
+  std::string out;
+  Lines jars = {};  // the JARs the jar tool was asked for, in order
+};
+
+class KvmakeCommandLine : public Kvmake, public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(KvmakeCommandLine, BuildsTheNamedConfigurations) {
+  const CommandLineCase& c = GetParam();
+  write("KVMakefile", TWO_CONFIGS);
+  Result r = kvmake(c.args);
+  EXPECT_EQ(c.status, r.status);
+  EXPECT_EQ(c.out, r.out);
+  Lines jars;
+  for (const std::string& line : log()) {
+    if (line.starts_with("jar ")) jars.push_back(line.substr(8, line.find(' ', 8) - 8));
+  }
+  EXPECT_EQ(c.jars, jars);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, KvmakeCommandLine,
+    ::testing::Values(
+        CommandLineCase{"OneName", {"b"}, 0, built("b"), {"deploy/b/b.jar"}},
+        CommandLineCase{"LaterNameReplacesEarlier", {"a", "b"}, 0, built("b"), {"deploy/b/b.jar"}},
+        CommandLineCase{"FirstEntryOfTheName", {"a"}, 0, built("a"), {"deploy/a/a.jar"}},
+        CommandLineCase{"NameIsCaseSensitive", {"A"}, 1,
+                        "error: cannot find configuration entry 'A'\n"},
+        // Each entry is built by its name, so the first entry of a name is built once per entry.
+        CommandLineCase{"EmptyNameBuildsAll",
+                        {"a", ""},
+                        0,
+                        ALL_BANNER + "\n" + built("a") + "\n" + built("b") + "\n" + built("a") +
+                            "\nDone.",
+                        {"deploy/a/a.jar", "deploy/b/b.jar", "deploy/a/a.jar"}}),
+    caseName<CommandLineCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, KvmakeCommandLine,
+    ::testing::Values(
+        CommandLineCase{"Release", {"--release", "a"}, 0, built("a", true), {"deploy/a/a.jar"}},
+        CommandLineCase{"UnknownOptionsIgnored",
+                        {"-x", "a", "--Release", "-"},
+                        0,
+                        built("a"),
+                        {"deploy/a/a.jar"}}),
+    caseName<CommandLineCase>);
+
+// Runs that build nothing: their message and status, with the project left as it was.
+struct MessageCase {
+  std::string name;
+  Args args;
+  bool hasMakefile;
+  std::string makefileText;
+  int status;
+  std::string out;
+};
+
+class KvmakeMessage : public Kvmake, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(KvmakeMessage, PrintsAndBuildsNothing) {
+  const MessageCase& c = GetParam();
+  if (c.hasMakefile) write("KVMakefile", c.makefileText);
+  write("deploy/old/keep.txt", "kept\n");
+  const std::vector<std::string> before = entries();
+  Result r = kvmake(c.args);
+  EXPECT_EQ(c.status, r.status);
+  EXPECT_EQ(c.out, r.out);
+  EXPECT_EQ(before, entries());
+  EXPECT_EQ("kept\n", read("deploy/old/keep.txt"));
+  EXPECT_TRUE(log().empty());
+}
+
+const std::string USAGE =
+    "usage: kvmake [config]\n"
+    "  or   kvmake [config] --release\n"
+    "  or   kvmake --run <config>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, KvmakeMessage,
+    ::testing::Values(
+        MessageCase{"Help", {"--help"}, true, demoMakefile(), 0, USAGE},
+        MessageCase{"HelpIgnoresTheRest", {"demo", "--help", "--run"}, false, "", 0, USAGE},
+        MessageCase{"RunWithoutName", {"--run"}, false, "", 0,
+                    "You must specify a configuration to run.\n"},
+        MessageCase{"RunWithClearedName", {"--run", "demo", ""}, true, demoMakefile(), 0,
+                    "You must specify a configuration to run.\n"},
+        MessageCase{"MissingKvmakefile", {"demo"}, false, "", 1, "KVMakefile not found!\n"},
+        MessageCase{"EmptyKvmakefile", {"demo"}, true, "", 1, "KVMakefile not found!\n"},
+        // The file is read before deploy would be emptied.
+        MessageCase{"MissingKvmakefileInReleaseOfAll", {"--release"}, false, "", 1,
+                    "KVMakefile not found!\n"},
+        MessageCase{"NoConfigurationEntries",
+                    {},
+                    true,
+                    "common {\n" + TOOLS + "}\ngroup { config = nested { " + DEMO + " } }\n",
+                    0,
+                    ALL_BANNER + "\nDone."}),
+    caseName<MessageCase>);
+
+// ---------------------------------------------------------------------------------------------
+// All configurations
+
+TEST_F(Kvmake, AllConfigurationsStartEachFromScratch) {
+  write("KVMakefile",
+        "common {\n" + TOOLS + BOOTJARS +
+            "  sources = shared\n"
+            "}\n"
+            "config = a {\n" + MAINCLASS +
+            "  jar = a.jar\n"
+            "  resources = art\n"
+            "  bootjars { jar = extra.jar }\n"
+            "  define { name = ONLY_A }\n"
+            "}\n"
+            "group { config = nested { " + DEMO + " } }\n"
+            "config = b {\n" + MAINCLASS + "  jar = b.jar\n}\n");
+  write("shared/Show.txt.kvp", "$ONLY_A$ $TARGET$\n");
+
+  Result r = kvmake({});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(ALL_BANNER + "\n" + built("a") + "\n" + built("b") + "\nDone.", r.out);
+  // b gets neither a's boot jar nor its resources directory nor its define.
+  EXPECT_EQ(
+      (Lines{"javac -bootclasspath lib/extra.jar:lib/midpapi.jar:lib/cldcapi.jar "
+             "-g:source,lines,vars -sourcepath kvbuild/src -classpath kvbuild/src "
+             "-d kvbuild/build kvbuild/src/com/example/Game.java",
+             "preverify -d kvbuild/preverify -classpath "
+             "lib/extra.jar:lib/midpapi.jar:lib/cldcapi.jar kvbuild/build",
+             "jar cfm deploy/a/a.jar kvbuild/MANIFEST.MF -C kvbuild/preverify . -C art .", JAVAC,
+             PREVERIFY,
+             "jar cfm deploy/b/b.jar kvbuild/MANIFEST.MF -C kvbuild/preverify . -C res ."}),
+      log());
+  EXPECT_EQ("$ONLY_A$ b\n", read("kvbuild/src/Show.txt"));
+  EXPECT_TRUE(exists("deploy/a/a.jad"));
+  EXPECT_TRUE(exists("deploy/b/b.jad"));
+  EXPECT_FALSE(exists("deploy/nested"));
+}
+
+TEST_F(Kvmake, AllConfigurationsStopAtFirstFailure) {
+  installTools({{"javac", {.status = 1}}});
+  write("KVMakefile", demoMakefile("", "", "config = first { " + DEMO + " }\n"));
+  Result r = kvmake({});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(ALL_BANNER + "\n" + builtUpTo("first", "(javac)"), r.out);
+  EXPECT_EQ(1u, log().size());
+  EXPECT_FALSE(exists("deploy/demo"));
+}
+
+// A `config` entry without a value stands for the configuration with the empty name.
+TEST_F(Kvmake, ConfigEntryWithoutValueNeedsEmptyName) {
+  write("KVMakefile", "config\n" + demoMakefile());
+  Result r = kvmake({});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(ALL_BANNER + "\nerror: cannot find configuration entry ''\n", r.out);
+  EXPECT_TRUE(log().empty());
+}
+
+TEST_F(Kvmake, ConfigEntryWithoutValueBuildsEmptyName) {
+  write("KVMakefile",
+        "config\ncommon {\n" + TOOLS + BOOTJARS + "}\nconfig = '' {\n" + DEMO + "}\n");
+  Result r = kvmake({});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(ALL_BANNER + "\n" + built("") + "\n" + built("") + "\nDone.", r.out);
+  EXPECT_TRUE(exists("deploy/game.jad"));
+}
+
+struct DeployCase {
+  std::string name;
+  Args args;
+  bool oldKept;
+};
+
+class KvmakeDeploy : public Kvmake, public ::testing::WithParamInterface<DeployCase> {};
+
+TEST_P(KvmakeDeploy, OnlyReleaseOfAllEmptiesDeploy) {
+  const DeployCase& c = GetParam();
+  write("KVMakefile", demoMakefile());
+  write("deploy/old/keep.txt", "kept\n");
+  EXPECT_EQ(0, kvmake(c.args).status);
+  EXPECT_EQ(c.oldKept, exists("deploy/old/keep.txt"));
+  EXPECT_TRUE(exists("deploy/demo/game.jad"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deploy, KvmakeDeploy,
+                         ::testing::Values(DeployCase{"ReleaseOfAll", {"--release"}, false},
+                                           DeployCase{"ReleaseOfOne", {"demo", "--release"}, true},
+                                           DeployCase{"DebugOfAll", {}, true}),
+                         caseName<DeployCase>);
+
+// ---------------------------------------------------------------------------------------------
+// Failing tools: a non-zero exit status or a signal stops the program at once with status 1,
+// after the tool's own output and before anything else is built.
+
+struct FailureCase {
+  std::string name;
+  std::string tool;
+  Tool ending;
+};
+
+class KvmakeToolFailure : public Kvmake, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(KvmakeToolFailure, StopsTheBuild) {
+  const FailureCase& c = GetParam();
+  installTools({{c.tool, c.ending}});
+  write("KVMakefile", demoMakefile());
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(builtUpTo("demo", "(" + c.tool + ")"), r.out);
+  const Lines all = {JAVAC, PREVERIFY, JAR};
+  Lines ran;
+  for (const std::string& line : all) {
+    ran.push_back(line);
+    if (line.starts_with(c.tool + " ")) break;
+  }
+  EXPECT_EQ(ran, log());
+  EXPECT_FALSE(exists("deploy/demo/game.jad"));
+}
+
+std::vector<FailureCase> failureCases() {
+  std::vector<FailureCase> cases;
+  const std::pair<std::string, std::string> tools[] = {
+      {"Compiler", "javac"}, {"Preverifier", "preverify"}, {"JarTool", "jar"}};
+  for (const auto& [name, tool] : tools) {
+    cases.push_back({name + "ExitStatus1", tool, {.status = 1}});
+    cases.push_back({name + "Killed", tool, {.signal = "KILL"}});
+    cases.push_back({name + "Interrupted", tool, {.signal = "INT"}});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, KvmakeToolFailure, ::testing::ValuesIn(failureCases()),
+                         caseName<FailureCase>);
+
+// A failing ProGuard run goes unnoticed: the preverifier's result decides.
+TEST_F(Kvmake, ProguardFailureIsNotExamined) {
+  installTools({{"java", {.status = 1}}});
+  write("KVMakefile", demoMakefile(PROGUARD));
+  Result r = kvmake({"demo", "--release"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(built("demo", true), r.out);
+}
+
+// Build files that cannot be written, and a JAR that the jar tool did not make.
+struct BlockedCase {
+  std::string name;
+  Args args;
+  std::map<std::string, Tool> tools;
+  long jarBytes;
+  std::string out;
+  std::size_t commands;  // how many tools ran
+};
+
+class KvmakeBlocked : public Kvmake, public ::testing::WithParamInterface<BlockedCase> {};
+
+TEST_P(KvmakeBlocked, StopsWithMessage) {
+  const BlockedCase& c = GetParam();
+  installTools(c.tools, c.jarBytes);
+  write("KVMakefile", demoMakefile(PROGUARD));
+  // A directory in the place of the ProGuard script.
+  write("kvbuild.proguardscript.pro/keep", "");
+  Result r = kvmake(c.args);
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(c.out, r.out);
+  EXPECT_EQ(c.commands, log().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KvmakeBlocked,
+    ::testing::Values(
+        BlockedCase{"ProguardScript", {"demo", "--release"}, {}, 100,
+                    builtUpTo("demo", "       2b. Obfuscating", true) +
+                        "error: cannot create 'kvbuild.proguardscript.pro'\n",
+                    1},
+        BlockedCase{"Manifest", {"demo"}, {{"preverify", {.extra = "mkdir kvbuild/MANIFEST.MF\n"}}},
+                    100,
+                    builtUpTo("demo", "    4. Creating manifest") +
+                        "error: cannot create 'kvbuild/MANIFEST.MF'\n",
+                    2},
+        BlockedCase{"Jad", {"demo"}, {{"jar", {.extra = "mkdir deploy/demo/game.jad\n"}}}, 100,
+                    builtUpTo("demo", "    6. Creating JAD") +
+                        "error: cannot create 'deploy/demo/game.jad'\n",
+                    3},
+        BlockedCase{"JarNotMade", {"demo"}, {}, -1,
+                    builtUpTo("demo", "    6. Creating JAD") +
+                        "error: cannot open 'deploy/demo/game.jar'\n",
+                    3}),
+    caseName<BlockedCase>);
+
+// ---------------------------------------------------------------------------------------------
+// Run mode: the emulator is started in the configuration's directory after the build.
+
+struct RunCase {
+  std::string name;
+  std::string common;  // extra settings of `common`, after the emulator
+  std::string config;  // extra settings of demo
+  Args args;
+  std::string command;  // as the emulator stand-in recorded it
+  bool obfuscated = false;
+  int emulatorStatus = 0;
+};
+
+class KvmakeRun : public Kvmake, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(KvmakeRun, StartsEmulatorInDeployDirectory) {
+  const RunCase& c = GetParam();
+  installTools({{"emu", {.status = c.emulatorStatus}}});
+  write("KVMakefile", demoMakefile("  win32_emulator = emu\n" + PROGUARD + c.common, c.config));
+  Result r = kvmake(c.args);
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(built("demo", c.obfuscated) + "\n\nRunning 'demo'\n\n(emu)\n", r.out);
+  const Lines commands = log();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(c.command, commands.back());
+  EXPECT_EQ(fs::canonical(at("deploy/demo")).string() + "\n", read("emu.cwd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, KvmakeRun,
+    ::testing::Values(
+        RunCase{"Jad", "", "", {"--run", "demo"}, "emu -Xdescriptor:game.jad"},
+        RunCase{"JarWhenUseJarIsYes", "", "  useJARInEmulator = yes\n", {"demo", "--run"},
+                "emu game.jar"},
+        RunCase{"OnlyLowerCaseYes", "", "  useJARInEmulator = Yes\n", {"--run", "demo"},
+                "emu -Xdescriptor:game.jad"},
+        RunCase{"KeyWithoutValueClearsCommonYes", "  useJARInEmulator = yes\n",
+                "  useJARInEmulator\n", {"--run", "demo"}, "emu -Xdescriptor:game.jad"},
+        RunCase{"EmulatorWithOptions", "  win32_emulator = \"emu -Xheapsize:1M\"\n", "",
+                {"--run", "demo"}, "emu -Xheapsize:1M -Xdescriptor:game.jad"},
+        RunCase{"ReleaseBuildFirst", "", "", {"--run", "demo", "--release"},
+                "emu -Xdescriptor:game.jad", true},
+        RunCase{"EmulatorStatusIgnored", "", "", {"--run", "demo"}, "emu -Xdescriptor:game.jad",
+                false, 3}),
+    caseName<RunCase>);
+
+struct NoEmulatorCase {
+  std::string name;
+  std::string common;
+  std::string config;
+};
+
+class KvmakeRunNoEmulator : public Kvmake, public ::testing::WithParamInterface<NoEmulatorCase> {};
+
+TEST_P(KvmakeRunNoEmulator, BuildsAndSaysSo) {
+  const NoEmulatorCase& c = GetParam();
+  write("KVMakefile", demoMakefile(c.common, c.config));
+  Result r = kvmake({"--run", "demo"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(built("demo") + "The given configuration does not specify an emulator.\n", r.out);
+  EXPECT_EQ((Lines{JAVAC, PREVERIFY, JAR}), log());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, KvmakeRunNoEmulator,
+    ::testing::Values(NoEmulatorCase{"NoKey", "", ""},
+                      NoEmulatorCase{"KeyWithoutValue", "  win32_emulator = emu\n",
+                                     "  win32_emulator\n"}),
+    caseName<NoEmulatorCase>);
+
+// ---------------------------------------------------------------------------------------------
+// Staging: the sources trees mirrored into kvbuild/src, ".kvp" files through the real qorjp.
+
+TEST_F(Kvmake, StagesCommonThenConfigurationSources) {
+  write("KVMakefile", demoMakefile("  sources = shared\n", "  sources = src\n"));
+  const std::string binary("a\r\nb\0c\xff\n", 8);
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += static_cast<char>(i % 61 == 60 ? '\n' : 'a' + i % 26);
+  write("shared/com/example/Game.java", "class Game {} // shared\n");
+  write("shared/com/example/Util.java", binary);
+  write("shared/com/example/Util.java~", "backup\n");
+  write("shared/old~/Old.java", "class Old {}\n");
+  write("shared/.hidden", "hidden\n");
+  write("shared/readme.txt", "common\n");
+  write("shared/empty.txt", "");
+  fs::create_directories(at("shared/empty"));
+  write("src/com/example/Game.java.kvp",
+        "package com.example;\n"
+        "//#ifdef DEBUG\n"
+        "class Game { int debug; }\n"
+        "//#else\n"
+        "class Game {}\n"
+        "//#endif\n"
+        "// built for $TARGET$\n");
+  write("src/readme.txt", "config\n");
+  write("src/big.dat", big);
+  write("src/tables.kvp/Data.txt", "$TARGET$\n");
+  write("src/Foo.kvp.java", "$TARGET$\n");
+  write("kvbuild/src/stale.txt", "from an earlier build\n");
+
+  ASSERT_EQ(0, kvmake({"demo"}).status);
+  Files staged = tree("kvbuild/src");
+  EXPECT_TRUE(staged["big.dat"] == big) << "big.dat is not copied whole";
+  staged.erase("big.dat");
+  EXPECT_EQ((Files{{".hidden", "hidden\n"},
+                   {"Foo.kvp", "demo\n"},
+                   {"com/", ""},
+                   {"com/example/", ""},
+                   {"com/example/Game.java",
+                    "package com.example;\n"
+                    "// DIRECTIVE: //#ifdef DEBUG\n"
+                    "class Game { int debug; }\n"
+                    "// DIRECTIVE: //#else\n"
+                    "// SKIP-0001: class Game {}\n"
+                    "// DIRECTIVE: //#endif\n"
+                    "// built for demo\n"},
+                   {"com/example/Util.java", binary},
+                   {"empty/", ""},
+                   {"empty.txt", ""},
+                   {"readme.txt", "config\n"},
+                   {"tables.kvp/", ""},
+                   {"tables.kvp/Data", "demo\n"}}),
+            staged);
+}
+
+// Entries that cannot be staged are reported; the build goes on without them.
+TEST_F(Kvmake, ReportsEntriesThatCannotBeStaged) {
+  write("KVMakefile", demoMakefile("  sources = shared\n", "  sources = src\n"));
+  fs::create_directories(at("shared"));
+  fs::create_symlink("nowhere", at("shared/broken.java"));
+  write("shared/x", "a file where the configuration has a directory\n");
+  write("src/x/f.java", "class F {}\n");
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(0, r.status);
+  Lines expected = buildLines("demo");
+  expected.insert(expected.begin() + 2,
+                  {"cannot open 'shared/broken.java'", "cannot create 'kvbuild/src/x/f.java'"});
+  EXPECT_EQ(joinLines(expected), r.out);
+  EXPECT_EQ("", read("kvbuild/src/broken.java"));
+}
+
+TEST_F(Kvmake, RunModeDoesNotRunAfterFailedBuild) {
+  installTools({{"javac", {.status = 1}}});
+  write("KVMakefile", demoMakefile("  win32_emulator = emu\n"));
+  Result r = kvmake({"--run", "demo"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(builtUpTo("demo", "(javac)"), r.out);
+  EXPECT_EQ((Lines{JAVAC}), log());
+}
+
+TEST_F(Kvmake, MissingSourcesDirectoryStagesNothing) {
+  write("KVMakefile", demoMakefile("  sources = nowhere\n"));
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(built("demo"), r.out);
+  EXPECT_TRUE(tree("kvbuild/src").empty());
+}
+
+// The defines reach qorjp newest first: the settings' in file order (common first, a repeated
+// name keeping its place), then TARGET and DEBUG or RELEASE, which replace user defines.
+struct DefinesCase {
+  std::string name;
+  Args args;
+  std::string command;
+  std::string staged;
+};
+
+class KvmakeDefines : public Kvmake, public ::testing::WithParamInterface<DefinesCase> {};
+
+TEST_P(KvmakeDefines, PassesDefineTableToQorjp) {
+  const DefinesCase& c = GetParam();
+  // A recording qorjp ahead of the real one, which then does the work.
+  std::string wrapper = TOOL_HEAD + "exec '" + std::string(QORJP_PATH) + "' \"$@\"\n";
+  replaceAll(wrapper, "@DIR@", dir().string());
+  installScript("bin/qorjp", wrapper);
+  write("KVMakefile",
+        makefile("  win32_javac = javac\n  win32_preverify = preverify\n"
+                 "  win32_bootclasses = lib\n  cldc = 1.0\n  define { name = A }\n"
+                 "  sources = src\n",
+                 DEMO +
+                     "  cldc = 1.1\n  midp = 2.0\n"
+                     "  define { name = TARGET value = mine }\n"
+                     "  define { name = B value = b }\n"
+                     "  define { value = nameless }\n"
+                     "  define = ignored { name = DEBUG value = yes }\n"));
+  write("src/Main.java.kvp", "$TARGET$ $DEBUG$ $RELEASE$ $A$ $B$ $TARGET_CLDC$\n");
+  ASSERT_EQ(0, kvmake(c.args).status);
+  const Lines commands = log();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(c.command, commands.front());
+  EXPECT_EQ(c.staged, read("kvbuild/src/Main.java"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, KvmakeDefines,
+    ::testing::Values(
+        DefinesCase{"Debug", {"demo"},
+                    "qorjp src/Main.java.kvp -o kvbuild/src/Main.java -s DEBUG DEBUG -s B b "
+                    "-s TARGET demo -s TARGET_MIDP 2.0 -s A A -s TARGET_CLDC 1.1",
+                    "demo DEBUG $RELEASE$ A b 1.1\n"},
+        DefinesCase{"Release", {"demo", "--release"},
+                    "qorjp src/Main.java.kvp -o kvbuild/src/Main.java -s RELEASE RELEASE "
+                    "-s DEBUG yes -s B b -s TARGET demo -s TARGET_MIDP 2.0 -s A A "
+                    "-s TARGET_CLDC 1.1",
+                    "demo yes RELEASE A b 1.1\n"}),
+    caseName<DefinesCase>);
+
+// ---------------------------------------------------------------------------------------------
+// The real tools: a tiny MIDlet compiled for CLDC, obfuscated in release form, preverified, packed
+// and started in the emulator.
+
+// The JVM starts several times per build; this leaves room for a slow machine.
+constexpr std::chrono::milliseconds REAL_TIME_LIMIT{240000};
+
+// The program `name` as found on PATH, or "" when it is not there.
+std::string onPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return "";
+}
+
+// The class file format version, or -1 when `bytes` is no class file.
+int majorVersion(const std::string& bytes) {
+  if (bytes.size() < 8 || bytes.compare(0, 4, "\xca\xfe\xba\xbe") != 0) return -1;
+  return static_cast<unsigned char>(bytes[6]) << 8 | static_cast<unsigned char>(bytes[7]);
+}
+
+// Whether the constant pool names the CLDC "StackMap" attribute (not Java 6's "StackMapTable").
+bool namesStackMap(const std::string& bytes) {
+  return bytes.find(std::string("\x01\x00\x08StackMap", 11)) != std::string::npos;
+}
+
+class KvmakeRealTools : public KvmakeProject {
+ protected:
+  void SetUp() override {
+    KvmakeProject::SetUp();
+    jarTool_ = onPath("jar");
+    if (onPath("ecj").empty() || jarTool_.empty() || !fs::exists(PROGUARD_JAR)) {
+      GTEST_SKIP() << "the real-tool builds need ecj, the JDK's jar and java, and ProGuard at "
+                   << PROGUARD_JAR << " (scripts/setup installs them)";
+    }
+    ASSERT_TRUE(fs::exists(KVTOOLS_BIN "/preverify")) << "the tool stand-ins are not built";
+  }
+
+  // The KVMakefile of the tiny MIDlet with the compiler `javac` and the preverifier `preverify`.
+  std::string midletMakefile(const std::string& javac, const std::string& preverify) const {
+    return "midlet { title = \"Tiny Game\" vendor = Example version = 1.2 }\n"
+           "common {\n"
+           "  win32_javac = \"" + javac + "\"\n"
+           "  win32_preverify = '" + preverify + "'\n"
+           "  win32_emulator = '" KVTOOLS_BIN "/emulator'\n"
+           "  win32_proguard = '" PROGUARD_JAR "'\n"
+           "  win32_bootclasses = '" KVTOOLS_LIB "'\n"
+           "  bootjars { jar = cldcapi.jar jar = midpapi.jar }\n"
+           "  cldc = 1.1\n"
+           "  midp = 2.0\n"
+           "  sources = src\n"
+           "  resources = res\n"
+           "}\n"
+           "config = demo { mainclass = com.example.Game jar = game.jar }\n";
+  }
+
+  // The entries of the built JAR, unpacked into unpacked/.
+  Lines unpackJar() const {
+    const std::string jarFile = at("deploy/demo/game.jar").string();
+    Result list = e2e::runIn(dir(), jarTool_, {"tf", jarFile}, REAL_TIME_LIMIT);
+    EXPECT_EQ(0, list.status) << list.err;
+    fs::create_directories(at("unpacked"));
+    Result unpack = e2e::runIn(at("unpacked"), jarTool_, {"xf", jarFile}, REAL_TIME_LIMIT);
+    EXPECT_EQ(0, unpack.status) << unpack.err;
+    return splitLines(list.out);
+  }
+
+  // The JAD's MIDlet-Jar-Size matches the JAR that was built.
+  void expectJadSize() const {
+    const std::string size = std::to_string(fs::file_size(at("deploy/demo/game.jar")));
+    const std::string jad = read("deploy/demo/game.jad");
+    EXPECT_NE(std::string::npos, jad.find("\nMIDlet-Jar-Size: " + size + "\n")) << jad;
+  }
+
+  std::string jarTool_;
+};
+
+// Game is kept by name in release builds; Greeter, used only inside the package, is renamed.
+// The string concatenation needs StringBuffer, which is all CLDC has.
+const Files MIDLET_SOURCES = {
+    {"src/com/example/Game.java.kvp",
+     "package com.example;\n"
+     "\n"
+     "import javax.microedition.midlet.MIDlet;\n"
+     "\n"
+     "public class Game extends MIDlet {\n"
+     "//#ifdef DEBUG\n"
+     "    private static final String FORM = \"debug\";\n"
+     "//#else\n"
+     "    private static final String FORM = \"release\";\n"
+     "//#endif\n"
+     "    private final Greeter greeter = new Greeter(\"$TARGET$\");\n"
+     "\n"
+     "    protected void startApp() {\n"
+     "        for (int round = 0; round < 2; round++) {\n"
+     "            System.out.println(greeter.greet(round) + \" (\" + FORM + \")\");\n"
+     "        }\n"
+     "    }\n"
+     "\n"
+     "    protected void pauseApp() {}\n"
+     "\n"
+     "    protected void destroyApp(boolean unconditional) {}\n"
+     "}\n"},
+    {"src/com/example/Greeter.java",
+     "package com.example;\n"
+     "\n"
+     "class Greeter {\n"
+     "    private final String target;\n"
+     "\n"
+     "    Greeter(String target) {\n"
+     "        this.target = target;\n"
+     "    }\n"
+     "\n"
+     "    String greet(int round) {\n"
+     "        if (round == 0) {\n"
+     "            return \"Hello from \" + target;\n"
+     "        }\n"
+     "        return \"Round \" + round + \" of \" + target;\n"
+     "    }\n"
+     "}\n"},
+    {"res/data.txt", "level 1\n"},
+    {"res/img/logo.bin", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+};
+
+struct RealCase {
+  std::string name;
+  Args args;
+  std::string form;  // what the MIDlet says it was built as
+};
+
+class KvmakeRealBuild : public KvmakeRealTools, public ::testing::WithParamInterface<RealCase> {};
+
+TEST_P(KvmakeRealBuild, BuildsAndRunsMidlet) {
+  const RealCase& c = GetParam();
+  write("KVMakefile",
+        midletMakefile("ecj -source 1.3 -target cldc1.1 -nowarn", KVTOOLS_BIN "/preverify"));
+  for (const auto& [path, content] : MIDLET_SOURCES) write(path, content);
+
+  Result r = run(c.args, REAL_TIME_LIMIT);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  EXPECT_EQ(0u, r.out.find("Building configuration 'demo' in 'deploy/demo':\n")) << r.out;
+  const std::string size = std::to_string(fs::file_size(at("deploy/demo/game.jar")));
+  EXPECT_NE(std::string::npos, r.out.find("\n    Done. JAR is " + size + " bytes (")) << r.out;
+  // The emulator starts the MIDlet, whose first output ends kvmake's.
+  const std::string form = " (" + c.form + ")\n";
+  EXPECT_TRUE(r.out.ends_with("\n\nRunning 'demo'\n\nHello from demo" + form +
+                              "Round 1 of demo" + form))
+      << r.out << r.err;
+  expectJadSize();
+
+  const Lines entries = unpackJar();
+  std::vector<std::string> classes;
+  for (const std::string& e : entries) {
+    if (e.ends_with(".class")) classes.push_back(e);
+  }
+  for (const std::string resource : {"data.txt", "img/logo.bin"}) {
+    EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), resource)) << resource;
+    EXPECT_EQ(MIDLET_SOURCES.at("res/" + resource), read("unpacked/" + resource));
+  }
+  EXPECT_NE(classes.end(), std::find(classes.begin(), classes.end(), "com/example/Game.class"));
+  if (c.form == "debug") {
+    EXPECT_EQ((std::vector<std::string>{"com/example/Game.class", "com/example/Greeter.class"}),
+              classes);
+  } else {
+    // Only the MIDlet keeps its name; the rest moves, renamed, into the unnamed package.
+    EXPECT_EQ(2u, classes.size());
+    for (const std::string& name : classes) {
+      EXPECT_TRUE(name == "com/example/Game.class" || name.find('/') == std::string::npos)
+          << name;
+    }
+  }
+  for (const std::string& name : classes) {
+    EXPECT_EQ(45, majorVersion(read("unpacked/" + name))) << name;
+  }
+  // Methods without branches need no stack map; startApp loops.
+  EXPECT_TRUE(namesStackMap(read("unpacked/com/example/Game.class")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, KvmakeRealBuild,
+                         ::testing::Values(RealCase{"Debug", {"--run", "demo"}, "debug"},
+                                           RealCase{"Release", {"--run", "demo", "--release"},
+                                                    "release"}),
+                         caseName<RealCase>);
+
+// The JDK's compiler works as well where no device is involved; the preverifier stand-in only
+// passes the classes on.
+TEST_F(KvmakeRealTools, CompilesWithJdkCompiler) {
+  if (onPath("javac").empty()) GTEST_SKIP() << "no javac on PATH";
+  installScript("bin/preverify",
+                "#!/bin/bash\n"
+                "echo \"$*\" >> '" + dir().string() + "/tools.log'\n"
+                "mkdir -p \"$2\" && cp -R \"${@: -1}\"/. \"$2\"\n");
+  write("KVMakefile", midletMakefile("javac -source 8 -target 8 -nowarn -Xlint:-options",
+                                     "preverify"));
+  write("src/com/example/Game.java",
+        "package com.example;\n"
+        "\n"
+        "import javax.microedition.midlet.MIDlet;\n"
+        "\n"
+        "public class Game extends MIDlet {\n"
+        "    protected void startApp() {\n"
+        "        System.out.println(\"started\");\n"
+        "    }\n"
+        "\n"
+        "    protected void pauseApp() {}\n"
+        "\n"
+        "    protected void destroyApp(boolean unconditional) {}\n"
+        "}\n");
+  write("res/data.txt", "level 1\n");
+
+  Result r = run({"demo"}, REAL_TIME_LIMIT);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  EXPECT_EQ((Lines{"-d kvbuild/preverify -classpath " KVTOOLS_LIB "/midpapi.jar:" KVTOOLS_LIB
+                   "/cldcapi.jar kvbuild/build"}),
+            log());
+  expectJadSize();
+  const Lines entries = unpackJar();
+  EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), "com/example/Game.class"));
+  EXPECT_EQ(52, majorVersion(read("unpacked/com/example/Game.class")));
+  EXPECT_EQ("level 1\n", read("unpacked/data.txt"));
+}
+
+}  // namespace
