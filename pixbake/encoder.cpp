@@ -1,0 +1,203 @@
+#include "pixbake/encoder.h"
+
+#include "pixbake/bitwriter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+int lastEntryPos = 0;
+int images = 0;
+
+// The game's renderer only knows the record's limits: 8 bits of width and 7 of height, where a
+// written 0 stands for the full 256 or 128.
+constexpr int MAX_WIDTH = 256;
+constexpr int MAX_HEIGHT = 128;
+constexpr int MAX_COLORS = 2048;
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+struct PaletteFree {
+  void operator()(Palette* p) const { destroyPalette(p); }
+};
+using PalettePtr = std::unique_ptr<Palette, PaletteFree>;
+
+int red(std::uint32_t p) { return static_cast<int>(p & 0xFF); }
+int green(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
+int blue(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
+
+// The key colour range: strong red and blue with almost no green. 236 and 16 are multiples of 4,
+// so a pixel and its palette colour always agree.
+bool isTransparent(std::uint32_t p) { return red(p) > 235 && green(p) <= 15 && blue(p) > 235; }
+
+bool isPng(const std::string& name) {
+  return name.find(".png") != std::string::npos || name.find(".PNG") != std::string::npos;
+}
+
+// The topmost and bottommost visible rows of a column, or {-1, -1} when it has none.
+struct Rows {
+  int top = -1;
+  int bottom = -1;
+};
+
+// The visible rows of every column, found in one pass row by row, the order the pixels lie in
+// memory.
+std::vector<Rows> visibleRows(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  std::vector<Rows> columns(static_cast<std::size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      if (isTransparent(row[x])) continue;
+      Rows& c = columns[static_cast<std::size_t>(x)];
+      if (c.top < 0) c.top = y;
+      c.bottom = y;
+    }
+  }
+  return columns;
+}
+
+// Writes the run of column x: its start row, its length and the palette index of each of its
+// pixels. `indices` holds every pixel's index from the palette pass, the same that findColor
+// would give. The indices go out in pieces of up to 32 bits, which keeps the bit writer's calls
+// few on the one path that carries nearly all of a record's bits.
+void writeColumn(const std::vector<std::uint16_t>& indices, int width, int height, int x,
+                 const Rows& rows, int indexBits) {
+  // A column without visible pixels inside the range is stored whole, as the renderer expects
+  // one run per column.
+  const int start = rows.top < 0 ? 0 : rows.top;
+  const int run = rows.top < 0 ? height : rows.bottom - rows.top + 1;
+  putNumber(5, start);
+  putNumber(6, run);
+  std::uint64_t pending = 0;
+  int bits = 0;
+  for (int y = start; y < start + run; ++y) {
+    pending |= static_cast<std::uint64_t>(indices[static_cast<std::size_t>(y) * width + x]) << bits;
+    bits += indexBits;
+    if (bits >= 32) {
+      putNumber(32, static_cast<int>(static_cast<std::uint32_t>(pending)));
+      pending >>= 32;
+      bits -= 32;
+    }
+  }
+  if (bits > 0) putNumber(bits, static_cast<int>(static_cast<std::uint32_t>(pending)));
+}
+
+// The loaded image as 32-bit pixels with red in the lowest byte, or an empty vector when the
+// converted surface cannot be made. The blit keeps SDL's alpha blending: an image with an alpha
+// channel is blended over the new surface's zeroed (black) pixels, so artists mark transparency
+// with the key colour, not with alpha.
+std::vector<std::uint32_t> convert(SDL_Surface* image) {
+  Surface surface(SDL_CreateRGBSurface(0, image->w, image->h, 32, 0xFF, 0xFF00, 0xFF0000,
+                                       0xFF000000));
+  if (!surface || SDL_UpperBlit(image, nullptr, surface.get(), nullptr) < 0) return {};
+  if (SDL_MUSTLOCK(surface.get()) && SDL_LockSurface(surface.get()) < 0) return {};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image->w) * image->h);
+  const auto* bytes = static_cast<const unsigned char*>(surface->pixels);
+  for (int y = 0; y < image->h; ++y) {
+    std::memcpy(&pixels[static_cast<std::size_t>(y) * image->w],
+                bytes + static_cast<std::size_t>(y) * surface->pitch,
+                static_cast<std::size_t>(image->w) * sizeof(std::uint32_t));
+  }
+  if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
+  return pixels;
+}
+
+}  // namespace
+
+int entryPos() { return lastEntryPos; }
+
+int imagesEncoded() { return images; }
+
+void resetEncoder() {
+  lastEntryPos = 0;
+  images = 0;
+}
+
+bool processImage(const std::string& filename) {
+  if (!isPng(filename)) {
+    std::printf("Not a PNG\n");
+    return false;
+  }
+  const std::string path = std::string(IMAGES_DIR) + "/" + filename;
+  Surface image(IMG_Load(path.c_str()));
+  // A decoder that yields no pixels at all has nothing the record could describe.
+  if (!image || image->w < 1 || image->h < 1) {
+    std::printf("Cannot open file!\n");
+    return false;
+  }
+  if (image->w > MAX_WIDTH || image->h > MAX_HEIGHT) {
+    std::printf("Image too large. Must be at most 256x128!\n");
+    return false;
+  }
+  const int width = image->w;
+  const int height = image->h;
+  const std::vector<std::uint32_t> pixels = convert(image.get());
+  image.reset();
+  if (pixels.empty()) {
+    std::printf("Cannot convert image!\n");
+    return false;
+  }
+  return encodePixels(pixels, width, height);
+}
+
+bool encodePixels(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  const int sizeBefore = dataSize();
+  PalettePtr pal(createPalette());
+  std::vector<std::uint16_t> indices(pixels.size());  // 256 x 128 pixels have < 65536 colours
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const std::uint32_t p = pixels[i];
+    indices[i] = static_cast<std::uint16_t>(setColor(pal.get(), red(p), green(p), blue(p)));
+  }
+  const std::vector<PalEntry>& colors = paletteEntries(pal.get());
+  const int count = static_cast<int>(colors.size());
+  if (count > MAX_COLORS) {
+    std::printf("Too many colors: %i (must be at most 2048)\n", count);
+    return false;
+  }
+
+  const int indexBits = bitsFor(count);
+  lastEntryPos = sizeBefore;
+  putNumber(4, indexBits);
+  putNumber(8, width);
+  putNumber(7, height);
+  putNumber(indexBits, count - 1);
+  for (const PalEntry& c : colors) {
+    putNumber(6, c.r >> 2);
+    putNumber(6, c.g >> 2);
+    putNumber(6, c.b >> 2);
+  }
+
+  const std::vector<Rows> columns = visibleRows(pixels, width, height);
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < width; ++x) {
+    if (columns[static_cast<std::size_t>(x)].top < 0) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  // A wholly transparent image still gets one run, so the record never names a column outside
+  // the image.
+  if (first < 0) first = last = 0;
+  putNumber(6, first);
+  putNumber(6, last);
+  std::printf("  %i -> %i   ", first, last);
+
+  for (int x = first; x <= last; ++x) {
+    writeColumn(indices, width, height, x, columns[static_cast<std::size_t>(x)], indexBits);
+  }
+  // The game reads a record up to this flush, which adds a whole zero byte when the last run
+  // ended on a byte boundary; every record thus starts on its own byte.
+  putByte();
+
+  std::printf("%i colors = %i bits, total %i bytes\n", count, indexBits, dataSize() - sizeBefore);
+  ++images;
+  return true;
+}

@@ -1,0 +1,461 @@
+// pixbake as artists run it: a game tree laid out as pixbake expects around its working
+// directory, PNG files written by the test, the program started with no display and no video
+// driver chosen, and its output lines, exit status, head, data and archive checked. Records are
+// read back with the sprite decoder and compared with their source images.
+//
+//   <dir>/game/tools/pixbake/   working directory: head, data
+//   <dir>/game/images/          ../../images
+//   <dir>/vivevoziv/tiles.txt   ../../../vivevoziv/tiles.txt
+//   <dir>/Zubrin/res/grr        ../../../Zubrin/res/grr
+#include "e2e.h"
+#include "png_writer.h"
+#include "sprite_decoder.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::Result;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgba> pixels;
+
+  Picture(int w, int h, Rgba fill)
+      : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+  Picture(int w, int h, std::vector<Rgba> p) : width(w), height(h), pixels(std::move(p)) {}
+
+  Rgba& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  const Rgba& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+const Rgba KEY{255, 0, 255};
+const Rgba RED{255, 0, 0};
+const Rgba GREEN{0, 255, 0};
+const Rgba BLUE{0, 0, 255};
+
+// The two pictures whose records are known byte for byte.
+const Picture PIC_A(3, 2, {KEY, RED, KEY, KEY, GREEN, BLUE});
+const Picture PIC_B(8, 4, Rgba{10, 20, 30});
+
+std::string bytes(const std::string& hex) {
+  std::string out;
+  for (std::size_t i = 0; i < hex.size(); i += 3) {
+    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  }
+  return out;
+}
+
+const std::string RECORD_A = bytes("32 20 f8 07 fe 1f 00 80 1f 00 80 3f 10 80 90 21 18");
+const std::string RECORD_B =
+    bytes("81 40 20 14 07 70 00 02 00 01 80 00 40 00 20 00 10 00 08 00 04 00");
+const std::string REPORT_A = "  1 -> 2   4 colors = 2 bits, total 17 bytes";
+const std::string REPORT_B = "  0 -> 7   1 colors = 1 bits, total 22 bytes";
+
+std::string hex(const std::string& data) {
+  std::string text;
+  for (unsigned char c : data) {
+    char two[4];
+    std::snprintf(two, sizeof two, "%s%02x", text.empty() ? "" : " ", c);
+    text += two;
+  }
+  return text;
+}
+
+SpriteGeometry geometryFor(const Picture& p) {
+  return geometryOf(p.width, p.height, [&p](int x, int y) {
+    const Rgba& c = p.at(x, y);
+    return !isKeyColour(c.r, c.g, c.b);
+  });
+}
+
+// Where the record of `sprite` and its source `p` disagree, or "" when every stored pixel has
+// the source's colour at 6 bits per channel and every pixel left out is a key colour.
+std::string compare(const Sprite& sprite, const Picture& p) {
+  if (sprite.width != p.width || sprite.height != p.height) return "size differs";
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const Rgba& c = p.at(x, y);
+      const std::optional<Rgb6> stored = storedPixel(sprite, x, y);
+      const bool same = stored ? *stored == Rgb6{c.r >> 2, c.g >> 2, c.b >> 2}
+                               : isKeyColour(c.r, c.g, c.b);
+      if (!same) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
+    }
+  }
+  return "";
+}
+
+std::string lines(const std::vector<std::string>& ls) {
+  std::string text;
+  for (const std::string& l : ls) text += l + "\n";
+  return text;
+}
+
+class Pixbake : public e2e::DirTest {
+ protected:
+  static constexpr const char* WORK = "game/tools/pixbake";
+  static constexpr const char* IMAGES = "game/images";
+  static constexpr const char* ARCHIVE = "Zubrin/res/grr";
+
+  void SetUp() override {
+    DirTest::SetUp();
+    // As on a build machine: no display and no driver chosen, so a text-console video driver
+    // would write into the output that the tests compare.
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("DISPLAY");
+    fs::create_directories(at(WORK));
+    fs::create_directories(at(IMAGES));
+    fs::create_directories(at("Zubrin/res"));
+  }
+
+  void tiles(const std::string& text) const { write("vivevoziv/tiles.txt", text); }
+
+  void image(const std::string& name, const Picture& p, bool alpha = false) const {
+    ASSERT_TRUE(writePng(at(IMAGES).string() + "/" + name, p.width, p.height, p.pixels, alpha));
+  }
+
+  // The names pixbake will see, in the order the directory lists them.
+  std::vector<std::string> listing() const {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(at(IMAGES).c_str()), ::closedir);
+    while (const dirent* e = ::readdir(d.get())) {
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    }
+    return names;
+  }
+
+  Result run() const {
+    Result r = e2e::runIn(at(WORK), PIXBAKE_PATH, {});
+    EXPECT_FALSE(r.timedOut) << "pixbake did not finish";
+    EXPECT_EQ(0, r.signal) << "pixbake was ended by a signal";
+    EXPECT_EQ("", r.err) << "something wrote to standard error";
+    return r;
+  }
+
+  std::string work(const std::string& name) const { return read(fs::path(WORK) / name); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The archive
+
+TEST_F(Pixbake, TwoImagesMakeTheArchive) {
+  tiles("gfx 3 a.png\ngfx 7 b.png\n");
+  image("a.png", PIC_A);
+  image("b.png", PIC_B);
+  const Result r = run();
+  EXPECT_EQ(0, r.status);
+
+  // The directory's order decides the archive's; both orders are written out in full.
+  const bool aFirst = listing().front() == "a.png";
+  const std::string head = aFirst ? bytes("03 00 00 07 11 00") : bytes("07 00 00 03 16 00");
+  const std::string data = aFirst ? RECORD_A + RECORD_B : RECORD_B + RECORD_A;
+  const std::string lineA = "Processing a.png:  " + REPORT_A;
+  const std::string lineB = "Processing b.png:  " + REPORT_B;
+  EXPECT_EQ(aFirst ? lines({lineA, lineB}) : lines({lineB, lineA}), r.out);
+  EXPECT_EQ(hex(head), hex(work("head")));
+  EXPECT_EQ(hex(data), hex(work("data")));
+  EXPECT_EQ(hex("\x02" + head + data), hex(read(ARCHIVE)));
+  EXPECT_EQ(46u, read(ARCHIVE).size());
+}
+
+TEST_F(Pixbake, AnEmptyImagesDirectoryMakesAOneByteArchive) {
+  tiles("");
+  const Result r = run();
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.out);
+  EXPECT_EQ("", work("head"));
+  EXPECT_EQ("", work("data"));
+  EXPECT_EQ(std::string(1, '\0'), read(ARCHIVE));
+}
+
+TEST_F(Pixbake, HiddenEntriesAreSkippedSilently) {
+  tiles("gfx 7 b.png\n");
+  image(".thumbs", PIC_A);
+  image(".a.png", PIC_A);
+  fs::create_directory(at(IMAGES) / ".svn");
+  image("b.png", PIC_B);
+  const Result r = run();
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(lines({"Processing b.png:  " + REPORT_B}), r.out);
+  EXPECT_EQ(hex("\x01" + bytes("07 00 00") + RECORD_B), hex(read(ARCHIVE)));
+}
+
+// One entry in the images directory, and what pixbake makes of it.
+struct EntryCase {
+  std::string name;
+  enum Kind { PNG, TEXT, DIRECTORY } kind;
+  Picture picture;
+  std::string line;  // after "Processing <name>:  "
+  bool encoded;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class PixbakeEntry : public Pixbake, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(PixbakeEntry, IsEncodedOrReportedWithoutAHeadEntry) {
+  const EntryCase& c = GetParam();
+  tiles("gfx 9 " + c.name + "\n");
+  switch (c.kind) {
+    case EntryCase::PNG: image(c.name, c.picture); break;
+    case EntryCase::TEXT: write(fs::path(IMAGES) / c.name, "not an image\n"); break;
+    case EntryCase::DIRECTORY: fs::create_directory(at(IMAGES) / c.name); break;
+  }
+  const Result r = run();
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("Processing " + c.name + ":  " + c.line + "\n", r.out);
+  const std::string archive =
+      c.encoded ? "\x01" + bytes("09 00 00") + RECORD_B : std::string(1, '\0');
+  EXPECT_EQ(hex(archive), hex(read(ARCHIVE)));
+}
+
+Picture colours(int count) {
+  Picture p(64, 33, Rgba{0, 0, 40});
+  for (int i = 0; i < count; ++i) {
+    p.pixels[static_cast<std::size_t>(i)] =
+        Rgba{static_cast<std::uint8_t>(4 * (i % 64)), static_cast<std::uint8_t>(4 * (i / 64)), 40};
+  }
+  return p;
+}
+
+const std::string TOO_LARGE = "Image too large. Must be at most 256x128!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PixbakeEntry,
+    ::testing::Values(
+        EntryCase{"tree.PNG", EntryCase::PNG, PIC_B, REPORT_B, true},
+        EntryCase{"a.png.bak", EntryCase::PNG, PIC_B, REPORT_B, true},
+        EntryCase{"tree.Png", EntryCase::PNG, PIC_B, "Not a PNG", false},
+        EntryCase{"notes.txt", EntryCase::TEXT, PIC_B, "Not a PNG", false},
+        EntryCase{"folder", EntryCase::DIRECTORY, PIC_B, "Not a PNG", false}),
+    [](const auto& p) { return e2e::testName(p.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PixbakeEntry,
+    ::testing::Values(
+        EntryCase{"broken.png", EntryCase::TEXT, PIC_B, "Cannot open file!", false},
+        EntryCase{"folder.png", EntryCase::DIRECTORY, PIC_B, "Cannot open file!", false},
+        EntryCase{"wide.png", EntryCase::PNG, Picture(257, 10, RED), TOO_LARGE, false},
+        EntryCase{"tall.png", EntryCase::PNG, Picture(10, 129, RED), TOO_LARGE, false},
+        EntryCase{"many.png", EntryCase::PNG, colours(2049),
+                  "Too many colors: 2049 (must be at most 2048)", false}),
+    [](const auto& p) { return e2e::testName(p.param.name); });
+
+TEST_F(Pixbake, IdsKeepTheirLowestEightBits) {
+  tiles("gfx 300 big.png\ntile -1 neg.png x\n");
+  const Picture dot(1, 1, RED);  // an 8-byte record
+  for (const char* name : {"big.png", "neg.png", "none.png"}) image(name, dot);
+  const Result r = run();
+  EXPECT_EQ(0, r.status);
+
+  std::vector<std::string> out;
+  std::string head;
+  int pos = 0;
+  for (const std::string& name : listing()) {
+    out.push_back("Processing " + name + ":    0 -> 0   1 colors = 1 bits, total 8 bytes");
+    if (name == "none.png") out.push_back("Warning: no id for none.png");
+    const int id = name == "big.png" ? 44 : name == "neg.png" ? 255 : 0;
+    head += {static_cast<char>(id), static_cast<char>(pos), 0};
+    pos += 8;
+  }
+  EXPECT_EQ(lines(out), r.out);
+  EXPECT_EQ(hex(head), hex(work("head")));
+}
+
+TEST_F(Pixbake, TwoHundredFiftyFiveImagesFitAndOneMoreDoesNot) {
+  tiles("");
+  const Picture dot(1, 1, RED);
+  for (int i = 0; i < 255; ++i) image("i" + std::to_string(i) + ".png", dot);
+  Result r = run();
+  ASSERT_EQ(0, r.status);
+  const std::string archive = read(ARCHIVE);
+  const std::string data = work("data");
+  EXPECT_EQ(255 * 8u, data.size());
+  ASSERT_EQ(1 + 255 * 3 + data.size(), archive.size());
+  EXPECT_EQ('\xff', archive[0]);
+
+  image("i255.png", dot);
+  r = run();
+  EXPECT_EQ(1, r.status);
+  const std::string last = "Error: more than 255 images!\n";
+  ASSERT_GE(r.out.size(), last.size());
+  EXPECT_EQ(last, r.out.substr(r.out.size() - last.size()));
+  EXPECT_EQ(256 * 3u, work("head").size());  // the head is complete
+  EXPECT_EQ(data, work("data"));              // the rest stays from the last run
+  EXPECT_EQ(archive, read(ARCHIVE));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The surroundings
+
+TEST_F(Pixbake, AMissingTileTableLeavesEveryIdAtZero) {
+  image("a.png", PIC_A);
+  const Result r = run();
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(lines({"Warning: cannot read ../../../vivevoziv/tiles.txt",
+                   "Processing a.png:  " + REPORT_A, "Warning: no id for a.png"}),
+            r.out);
+  EXPECT_EQ(hex("\x01" + bytes("00 00 00") + RECORD_A), hex(read(ARCHIVE)));
+}
+
+TEST_F(Pixbake, AMissingImagesDirectoryEndsTheRunAndKeepsTheOldFiles) {
+  tiles("");
+  fs::remove(at(IMAGES));
+  write(fs::path(WORK) / "data", "old data");
+  write(ARCHIVE, "old archive");
+  const Result r = run();
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("Error: cannot open directory ../../images\n", r.out);
+  EXPECT_EQ("old data", work("data"));
+  EXPECT_EQ("old archive", read(ARCHIVE));
+}
+
+struct WriteCase {
+  std::string name;
+  std::string blocked;  // made a directory, or removed when it ends in '/'
+  std::string out;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+class PixbakeWrite : public Pixbake, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(PixbakeWrite, AFileThatCannotBeWrittenEndsTheRun) {
+  const WriteCase& c = GetParam();
+  tiles("gfx 3 a.png\n");
+  image("a.png", PIC_A);
+  if (c.blocked.back() == '/') {
+    fs::remove_all(at(c.blocked));
+  } else {
+    fs::create_directory(at(c.blocked));
+  }
+  const Result r = run();
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(c.out, r.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PixbakeWrite,
+    ::testing::Values(
+        WriteCase{"Head", "game/tools/pixbake/head", "Error: cannot write head\n"},
+        WriteCase{"Data", "game/tools/pixbake/data",
+                  lines({"Processing a.png:  " + REPORT_A, "Error: cannot write data"})},
+        WriteCase{"ArchiveDirectory", "Zubrin/res/",
+                  lines({"Processing a.png:  " + REPORT_A,
+                         "Error: cannot write ../../../Zubrin/res/grr"})}),
+    [](const auto& p) { return p.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Round trips
+
+// Every record of the archive read back, at the position its head entry gives, and compared with
+// its source: pictures beyond the fields' limits, key colours inside runs, and enough colours
+// that the data passes 65535 bytes and later positions keep their lowest 16 bits.
+TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
+  std::mt19937 random(5);
+  auto colour = [&random] {
+    return Rgba{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                static_cast<std::uint8_t>(random())};
+  };
+  std::vector<std::pair<std::string, Picture>> pictures;
+
+  Picture noise(40, 30, KEY);
+  for (Rgba& c : noise.pixels) c = random() % 3 == 0 ? Rgba{240, 12, 250} : colour();
+  pictures.emplace_back("noise.png", noise);
+
+  Picture wide(256, 128, KEY);  // width and height written 0
+  for (int y = 40; y < 46; ++y) wide.at(10, y) = RED;  // start row 40 written 8
+  for (int y = 5; y < 105; ++y) wide.at(20, y) = colour();  // run of 100 written 36
+  for (int y = 0; y < 128; ++y) wide.at(100, y) = BLUE;  // run of 128 written 0
+  wide.at(200, 127) = GREEN;  // last column 200 written 8
+  pictures.emplace_back("wide.png", wide);
+
+  Picture right(200, 20, KEY);  // first column 70 written 6
+  for (int x = 70; x <= 130; x += 3) right.at(x, x % 20) = colour();
+  pictures.emplace_back("right.png", right);
+
+  Picture single(9, 7, KEY);  // one column, a key pixel inside its run
+  single.at(4, 1) = RED;
+  single.at(4, 5) = Rgba{3, 250, 1};
+  pictures.emplace_back("single.png", single);
+
+  pictures.emplace_back("empty.png", Picture(5, 5, Rgba{239, 3, 255}));
+
+  for (int n = 0; n < 3; ++n) {  // about 50000 bytes each
+    Picture rich(256, 128, KEY);
+    for (std::size_t i = 0; i < rich.pixels.size(); ++i) {
+      const int c = static_cast<int>((i * 7 + static_cast<std::size_t>(n)) % 2048);
+      rich.pixels[i] = Rgba{static_cast<std::uint8_t>(4 * (c % 64)),
+                            static_cast<std::uint8_t>(4 * (c / 64) + 16), 0};
+    }
+    pictures.emplace_back("rich" + std::to_string(n) + ".png", rich);
+  }
+
+  std::string table;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    image(pictures[i].first, pictures[i].second);
+    table += "gfx " + std::to_string(i + 1) + " " + pictures[i].first + "\n";
+  }
+  tiles(table);
+  const Result r = run();
+  ASSERT_EQ(0, r.status) << r.out;
+
+  const std::string archive = read(ARCHIVE);
+  const std::vector<std::string> names = listing();
+  ASSERT_EQ(pictures.size(), static_cast<unsigned char>(archive[0]));
+  const std::string data = archive.substr(1 + 3 * names.size());
+  EXPECT_GT(data.size(), 65535u);
+  std::size_t offset = 0;
+  for (std::size_t e = 0; e < names.size(); ++e) {
+    SCOPED_TRACE(names[e]);
+    std::size_t i = 0;
+    while (pictures[i].first != names[e]) ++i;
+    const auto byte = [&](std::size_t k) {
+      return static_cast<unsigned char>(archive[1 + 3 * e + k]);
+    };
+    EXPECT_EQ(i + 1, byte(0));
+    EXPECT_EQ(offset % 65536, byte(1) + 256u * byte(2));
+
+    const Picture& p = pictures[i].second;
+    const SpriteGeometry full = geometryFor(p);
+    Sprite s;
+    ASSERT_NO_THROW(s = decodeSprite(data, offset, &full));
+    EXPECT_EQ("", compare(s, p));
+    offset += s.size;
+  }
+  EXPECT_EQ(data.size(), offset);
+}
+
+// SDL blends an image with an alpha channel over the converted surface, whose pixels start out
+// as zero: what the record holds is the colour over black. A key colour with alpha 0 turns
+// black and is drawn; the key colour itself decides transparency, alpha never does.
+TEST_F(Pixbake, AlphaIsBlendedOverBlack) {
+  tiles("gfx 1 alpha.png\n");
+  image("alpha.png",
+        Picture(4, 1, {Rgba{255, 0, 255, 0}, Rgba{10, 200, 30, 255}, Rgba{200, 100, 40, 128},
+                       Rgba{255, 0, 255, 255}}),
+        true);
+  const Result r = run();
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("Processing alpha.png:    0 -> 2   4 colors = 2 bits, total 19 bytes\n", r.out);
+  const Picture seen(4, 1, {Rgba{0, 0, 0}, Rgba{10, 200, 30}, Rgba{100, 50, 20}, KEY});
+  const SpriteGeometry full = geometryFor(seen);
+  Sprite s;
+  ASSERT_NO_THROW(s = decodeSprite(work("data"), 0, &full));
+  EXPECT_EQ("", compare(s, seen));
+}
+
+}  // namespace
