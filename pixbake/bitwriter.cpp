@@ -101,19 +101,36 @@ int findColor(const Palette* pal, int r, int g, int b) {
   return slot - 1;
 }
 
+namespace {
+
+// setColor's way for a colour the table does not settle: a new colour, a palette past what a
+// slot holds, or channels outside 0..255. Kept out of line so that the look-up stays small.
+[[gnu::noinline]] int addColor(Palette* pal, int r, int g, int b) {
+  const bool slotted = inByteRange(r, g, b);
+  if (!slotted || pal->entry.size() >= 0xFFFF) {
+    const int found = scan(pal, r, g, b);
+    if (found >= 0) return found;
+  }
+  const int index = static_cast<int>(pal->entry.size());
+  pal->entry.push_back(PalEntry{r, g, b});
+  if (!slotted || index >= 0xFFFF) return index;  // past what a slot holds: findColor scans for it
+  ensureTable(pal);
+  pal->slot[slotOf(r, g, b)] = static_cast<std::uint16_t>(index + 1);
+  return index;
+}
+
+}  // namespace
+
 int setColor(Palette* pal, int r, int g, int b) {
-  const int found = findColor(pal, r, g, b);
-  if (found >= 0) return found;
   r = quantise(r);
   g = quantise(g);
   b = quantise(b);
-  const int index = static_cast<int>(pal->entry.size());
-  pal->entry.push_back(PalEntry{r, g, b});
-  if (!inByteRange(r, g, b)) return index;
-  ensureTable(pal);
-  if (index >= 0xFFFF) return index;  // past what a slot holds: findColor scans for it
-  pal->slot[slotOf(r, g, b)] = static_cast<std::uint16_t>(index + 1);
-  return index;
+  // Every pixel of an image comes here: one table look-up settles a colour already present.
+  if (inByteRange(r, g, b) && !pal->slot.empty()) {
+    const int slot = pal->slot[slotOf(r, g, b)];
+    if (slot != 0) return slot - 1;
+  }
+  return addColor(pal, r, g, b);
 }
 
 const std::vector<PalEntry>& paletteEntries(const Palette* pal) { return pal->entry; }
