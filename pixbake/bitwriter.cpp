@@ -164,6 +164,25 @@ void putNumber(int bits, int n) {
   }
 }
 
+void putBits(const std::uint8_t* bytes, std::size_t count) {
+  const std::size_t whole = count / 8;
+  if (pendingBits == 0) {
+    data.insert(data.end(), bytes, bytes + whole);
+  } else {
+    // Every byte straddles the pending bits: shift it in and take out the completed byte.
+    const std::size_t old = data.size();
+    data.resize(old + whole);
+    std::uint8_t* out = data.data() + old;
+    for (std::size_t i = 0; i < whole; ++i) {
+      pending |= static_cast<std::uint64_t>(bytes[i]) << pendingBits;
+      out[i] = static_cast<std::uint8_t>(pending);
+      pending >>= 8;
+    }
+  }
+  const int rest = static_cast<int>(count % 8);
+  if (rest > 0) appendBits(bytes[whole] & ((1u << rest) - 1), rest);
+}
+
 bool save(const std::string& path) {
   if (pendingBits != 0) putByte();
   bool ok = false;

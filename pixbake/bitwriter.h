@@ -6,6 +6,7 @@
 // bit first, stream bit k being bit (k mod 8) of byte (k div 8).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ void putByte();
 
 // Writes the lowest `bits` bits of `n`, least significant first; nothing for bits <= 0.
 void putNumber(int bits, int n);
+
+// Writes the first `count` bits of `bytes` (bit 0 of byte 0 first), as putBit would one by one:
+// the way to put a long bit string, such as all the runs of a sprite, on the stream at once.
+void putBits(const std::uint8_t* bytes, std::size_t count);
 
 // Flushes a partial byte and writes the whole stream to `path`, replacing the file, then empties
 // the stream. Returns false when the file cannot be written.

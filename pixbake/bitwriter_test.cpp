@@ -213,7 +213,9 @@ class ReferenceWriter {
 
 TEST_F(BitWriterTest, MatchesAWriterOfSingleBits) {
   std::mt19937 rng(2024);
-  std::uniform_int_distribution<int> op(0, 19);
+  std::uniform_int_distribution<int> op(0, 20);
+  std::uniform_int_distribution<int> stringBits(0, 150);
+  std::uniform_int_distribution<int> byteValue(0, 255);
   std::uniform_int_distribution<int> width(-2, 40);
   std::uniform_int_distribution<int> value(INT_MIN, INT_MAX);
   std::uniform_int_distribution<int> small(-40, 300);
@@ -227,6 +229,15 @@ TEST_F(BitWriterTest, MatchesAWriterOfSingleBits) {
       const int b = small(rng) % 3;
       putBit(b);
       want.putBit(b);
+    } else if (o == 20) {
+      // A bit string; the bits past its length in its last byte must not reach the stream.
+      const int count = stringBits(rng);
+      Bytes bytes(static_cast<std::size_t>(count) / 8 + 1);
+      for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(byteValue(rng));
+      putBits(bytes.data(), static_cast<std::size_t>(count));
+      for (int k = 0; k < count; ++k) {
+        want.putBit(bytes[static_cast<std::size_t>(k) / 8] >> (k % 8) & 1);
+      }
     } else {
       const int bits = width(rng);
       const int n = o % 2 ? value(rng) : small(rng);

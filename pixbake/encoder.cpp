@@ -48,46 +48,45 @@ struct Rows {
   int bottom = -1;
 };
 
-// The visible rows of every column, found in one pass row by row, the order the pixels lie in
-// memory.
-std::vector<Rows> visibleRows(const std::vector<std::uint32_t>& pixels, int width, int height) {
-  std::vector<Rows> columns(static_cast<std::size_t>(width));
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      if (isTransparent(row[x])) continue;
-      Rows& c = columns[static_cast<std::size_t>(x)];
-      if (c.top < 0) c.top = y;
-      c.bottom = y;
-    }
+// The column blocks of columns first to last as one bit string, least significant bit first,
+// the way putNumber would write them field by field: start row (5 bits), run length (6 bits),
+// then the run's indices. Packed here with one accumulator and handed to the stream in one call,
+// since these bits are nearly all of a record. `bits` receives the string's length.
+std::vector<std::uint8_t> packColumns(const std::vector<std::uint16_t>& indices,
+                                      const std::vector<Rows>& columns, int width, int height,
+                                      int first, int last, int indexBits, std::size_t& bits) {
+  bits = 0;
+  for (int x = first; x <= last; ++x) {
+    const Rows& c = columns[static_cast<std::size_t>(x)];
+    const int run = c.top < 0 ? height : c.bottom - c.top + 1;
+    bits += 11 + static_cast<std::size_t>(run) * indexBits;
   }
-  return columns;
-}
-
-// Writes the run of column x: its start row, its length and the palette index of each of its
-// pixels. `indices` holds every pixel's index from the palette pass, the same that findColor
-// would give. The indices go out in pieces of up to 32 bits, which keeps the bit writer's calls
-// few on the one path that carries nearly all of a record's bits.
-void writeColumn(const std::vector<std::uint16_t>& indices, int width, int height, int x,
-                 const Rows& rows, int indexBits) {
-  // A column without visible pixels inside the range is stored whole, as the renderer expects
-  // one run per column.
-  const int start = rows.top < 0 ? 0 : rows.top;
-  const int run = rows.top < 0 ? height : rows.bottom - rows.top + 1;
-  putNumber(5, start);
-  putNumber(6, run);
-  std::uint64_t pending = 0;
-  int bits = 0;
-  for (int y = start; y < start + run; ++y) {
-    pending |= static_cast<std::uint64_t>(indices[static_cast<std::size_t>(y) * width + x]) << bits;
-    bits += indexBits;
-    if (bits >= 32) {
-      putNumber(32, static_cast<int>(static_cast<std::uint32_t>(pending)));
-      pending >>= 32;
-      bits -= 32;
+  std::vector<std::uint8_t> out(bits / 8 + 8);
+  std::uint8_t* to = out.data();
+  std::uint64_t acc = 0;
+  int held = 0;
+  auto put = [&](std::uint32_t value, int count) {
+    acc |= static_cast<std::uint64_t>(value) << held;
+    held += count;
+    if (held >= 32) {
+      for (int i = 0; i < 4; ++i) *to++ = static_cast<std::uint8_t>(acc >> (8 * i));
+      acc >>= 32;
+      held -= 32;
     }
+  };
+  for (int x = first; x <= last; ++x) {
+    const Rows& c = columns[static_cast<std::size_t>(x)];
+    // A column without visible pixels inside the range is stored whole, as the renderer expects
+    // one run per column.
+    const int start = c.top < 0 ? 0 : c.top;
+    const int run = c.top < 0 ? height : c.bottom - c.top + 1;
+    put(static_cast<std::uint32_t>(start) & 31, 5);  // fields keep their lowest bits
+    put(static_cast<std::uint32_t>(run) & 63, 6);
+    const std::uint16_t* index = indices.data() + static_cast<std::size_t>(start) * width + x;
+    for (int y = 0; y < run; ++y, index += width) put(*index, indexBits);
   }
-  if (bits > 0) putNumber(bits, static_cast<int>(static_cast<std::uint32_t>(pending)));
+  for (; held > 0; held -= 8, acc >>= 8) *to++ = static_cast<std::uint8_t>(acc);
+  return out;
 }
 
 // The loaded image as 32-bit pixels with red in the lowest byte, or an empty vector when the
@@ -151,10 +150,28 @@ bool processImage(const std::string& filename) {
 bool encodePixels(const std::vector<std::uint32_t>& pixels, int width, int height) {
   const int sizeBefore = dataSize();
   PalettePtr pal(createPalette());
+  // One pass in memory order gives every pixel its palette index (the same that findColor would
+  // give later) and every column its visible rows. Neighbouring pixels often share a colour,
+  // which the previous pixel settles without asking the palette.
   std::vector<std::uint16_t> indices(pixels.size());  // 256 x 128 pixels have < 65536 colours
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const std::uint32_t p = pixels[i];
-    indices[i] = static_cast<std::uint16_t>(setColor(pal.get(), red(p), green(p), blue(p)));
+  std::vector<Rows> columns(static_cast<std::size_t>(width));
+  std::uint32_t lastKey = ~std::uint32_t{0};
+  std::uint16_t lastIndex = 0;
+  for (int y = 0; y < height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = pixels[row + x];
+      const std::uint32_t key = p & 0xFCFCFC;  // the quantised colour
+      if (key != lastKey) {
+        lastIndex = static_cast<std::uint16_t>(setColor(pal.get(), red(p), green(p), blue(p)));
+        lastKey = key;
+      }
+      indices[row + x] = lastIndex;
+      if (isTransparent(p)) continue;
+      Rows& c = columns[static_cast<std::size_t>(x)];
+      if (c.top < 0) c.top = y;
+      c.bottom = y;
+    }
   }
   const std::vector<PalEntry>& colors = paletteEntries(pal.get());
   const int count = static_cast<int>(colors.size());
@@ -175,7 +192,6 @@ bool encodePixels(const std::vector<std::uint32_t>& pixels, int width, int heigh
     putNumber(6, c.b >> 2);
   }
 
-  const std::vector<Rows> columns = visibleRows(pixels, width, height);
   int first = -1;
   int last = -1;
   for (int x = 0; x < width; ++x) {
@@ -190,9 +206,10 @@ bool encodePixels(const std::vector<std::uint32_t>& pixels, int width, int heigh
   putNumber(6, last);
   std::printf("  %i -> %i   ", first, last);
 
-  for (int x = first; x <= last; ++x) {
-    writeColumn(indices, width, height, x, columns[static_cast<std::size_t>(x)], indexBits);
-  }
+  std::size_t runBits = 0;
+  const std::vector<std::uint8_t> runs =
+      packColumns(indices, columns, width, height, first, last, indexBits, runBits);
+  putBits(runs.data(), runBits);
   // The game reads a record up to this flush, which adds a whole zero byte when the last run
   // ended on a byte boundary; every record thus starts on its own byte.
   putByte();
