@@ -48,46 +48,44 @@ struct Rows {
   int bottom = -1;
 };
 
-// The column blocks of columns first to last as one bit string, least significant bit first,
-// the way putNumber would write them field by field: start row (5 bits), run length (6 bits),
-// then the run's indices. Packed here with one accumulator and handed to the stream in one call,
-// since these bits are nearly all of a record. `bits` receives the string's length.
-std::vector<std::uint8_t> packColumns(const std::vector<std::uint16_t>& indices,
-                                      const std::vector<Rows>& columns, int width, int height,
-                                      int first, int last, int indexBits, std::size_t& bits) {
-  bits = 0;
-  for (int x = first; x <= last; ++x) {
-    const Rows& c = columns[static_cast<std::size_t>(x)];
-    const int run = c.top < 0 ? height : c.bottom - c.top + 1;
-    bits += 11 + static_cast<std::size_t>(run) * indexBits;
-  }
-  std::vector<std::uint8_t> out(bits / 8 + 8);
-  std::uint8_t* to = out.data();
-  std::uint64_t acc = 0;
-  int held = 0;
-  auto put = [&](std::uint32_t value, int count) {
-    acc |= static_cast<std::uint64_t>(value) << held;
-    held += count;
-    if (held >= 32) {
-      for (int i = 0; i < 4; ++i) *to++ = static_cast<std::uint8_t>(acc >> (8 * i));
-      acc >>= 32;
-      held -= 32;
+// A record's bits, packed least significant bit first into bytes as putNumber would write them
+// field by field, and handed to the stream in one putBits call: a record is thousands of small
+// fields, and a call per field costs more than the packing itself.
+class BitPacker {
+ public:
+  explicit BitPacker(std::size_t bits) : bytes_(bits / 8 + 8), to_(bytes_.data()) {}
+
+  // Appends the lowest `count` bits of `value` (count 1 to 32).
+  void put(std::uint32_t value, int count) {
+    if (count < 32) value &= (std::uint32_t{1} << count) - 1;
+    acc_ |= static_cast<std::uint64_t>(value) << held_;
+    held_ += count;
+    bits_ += static_cast<std::size_t>(count);
+    if (held_ >= 32) {
+      for (int i = 0; i < 4; ++i) *to_++ = static_cast<std::uint8_t>(acc_ >> (8 * i));
+      acc_ >>= 32;
+      held_ -= 32;
     }
-  };
-  for (int x = first; x <= last; ++x) {
-    const Rows& c = columns[static_cast<std::size_t>(x)];
-    // A column without visible pixels inside the range is stored whole, as the renderer expects
-    // one run per column.
-    const int start = c.top < 0 ? 0 : c.top;
-    const int run = c.top < 0 ? height : c.bottom - c.top + 1;
-    put(static_cast<std::uint32_t>(start) & 31, 5);  // fields keep their lowest bits
-    put(static_cast<std::uint32_t>(run) & 63, 6);
-    const std::uint16_t* index = indices.data() + static_cast<std::size_t>(start) * width + x;
-    for (int y = 0; y < run; ++y, index += width) put(*index, indexBits);
   }
-  for (; held > 0; held -= 8, acc >>= 8) *to++ = static_cast<std::uint8_t>(acc);
-  return out;
-}
+
+  // Puts everything packed on the bit writer's stream.
+  void flushTo() {
+    for (; held_ > 0; held_ -= 8, acc_ >>= 8) *to_++ = static_cast<std::uint8_t>(acc_);
+    putBits(bytes_.data(), bits_);
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::uint8_t* to_;
+  std::uint64_t acc_ = 0;
+  int held_ = 0;
+  std::size_t bits_ = 0;
+};
+
+// How long a column's run is: from its first to its last visible row, or the whole column when
+// it has none (a column without visible pixels inside the range is stored whole, as the renderer
+// expects one run per column).
+int runLength(const Rows& c, int height) { return c.top < 0 ? height : c.bottom - c.top + 1; }
 
 // The loaded image as 32-bit pixels with red in the lowest byte, or an empty vector when the
 // converted surface cannot be made. The blit keeps SDL's alpha blending: an image with an alpha
@@ -181,17 +179,6 @@ bool encodePixels(const std::vector<std::uint32_t>& pixels, int width, int heigh
   }
 
   const int indexBits = bitsFor(count);
-  lastEntryPos = sizeBefore;
-  putNumber(4, indexBits);
-  putNumber(8, width);
-  putNumber(7, height);
-  putNumber(indexBits, count - 1);
-  for (const PalEntry& c : colors) {
-    putNumber(6, c.r >> 2);
-    putNumber(6, c.g >> 2);
-    putNumber(6, c.b >> 2);
-  }
-
   int first = -1;
   int last = -1;
   for (int x = 0; x < width; ++x) {
@@ -202,14 +189,36 @@ bool encodePixels(const std::vector<std::uint32_t>& pixels, int width, int heigh
   // A wholly transparent image still gets one run, so the record never names a column outside
   // the image.
   if (first < 0) first = last = 0;
-  putNumber(6, first);
-  putNumber(6, last);
-  std::printf("  %i -> %i   ", first, last);
 
-  std::size_t runBits = 0;
-  const std::vector<std::uint8_t> runs =
-      packColumns(indices, columns, width, height, first, last, indexBits, runBits);
-  putBits(runs.data(), runBits);
+  std::size_t bits = 4 + 8 + 7 + indexBits + 18 * static_cast<std::size_t>(count) + 6 + 6;
+  for (int x = first; x <= last; ++x) {
+    bits += 11 + static_cast<std::size_t>(runLength(columns[static_cast<std::size_t>(x)], height)) *
+                     indexBits;
+  }
+  BitPacker record(bits);
+  lastEntryPos = sizeBefore;
+  record.put(static_cast<std::uint32_t>(indexBits), 4);
+  record.put(static_cast<std::uint32_t>(width), 8);
+  record.put(static_cast<std::uint32_t>(height), 7);
+  record.put(static_cast<std::uint32_t>(count - 1), indexBits);
+  for (const PalEntry& c : colors) {
+    record.put(static_cast<std::uint32_t>(c.r >> 2), 6);
+    record.put(static_cast<std::uint32_t>(c.g >> 2), 6);
+    record.put(static_cast<std::uint32_t>(c.b >> 2), 6);
+  }
+  record.put(static_cast<std::uint32_t>(first), 6);
+  record.put(static_cast<std::uint32_t>(last), 6);
+  std::printf("  %i -> %i   ", first, last);
+  for (int x = first; x <= last; ++x) {
+    const Rows& c = columns[static_cast<std::size_t>(x)];
+    const int start = c.top < 0 ? 0 : c.top;
+    const int run = runLength(c, height);
+    record.put(static_cast<std::uint32_t>(start), 5);
+    record.put(static_cast<std::uint32_t>(run), 6);
+    const std::uint16_t* index = indices.data() + static_cast<std::size_t>(start) * width + x;
+    for (int y = 0; y < run; ++y, index += width) record.put(*index, indexBits);
+  }
+  record.flushTo();
   // The game reads a record up to this flush, which adds a whole zero byte when the last run
   // ended on a byte boundary; every record thus starts on its own byte.
   putByte();
