@@ -53,7 +53,9 @@ struct Rows {
 // fields, and a call per field costs more than the packing itself.
 class BitPacker {
  public:
-  explicit BitPacker(std::size_t bits) : bytes_(bits / 8 + 8), to_(bytes_.data()) {}
+  // Room for `bits` bits; every byte handed on is written first.
+  explicit BitPacker(std::size_t bits)
+      : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(bits / 8 + 8)), to_(bytes_.get()) {}
 
   // Appends the lowest `count` bits of `value` (count 1 to 32).
   void put(std::uint32_t value, int count) {
@@ -71,11 +73,11 @@ class BitPacker {
   // Puts everything packed on the bit writer's stream.
   void flushTo() {
     for (; held_ > 0; held_ -= 8, acc_ >>= 8) *to_++ = static_cast<std::uint8_t>(acc_);
-    putBits(bytes_.data(), bits_);
+    putBits(bytes_.get(), bits_);
   }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  std::unique_ptr<std::uint8_t[]> bytes_;
   std::uint8_t* to_;
   std::uint64_t acc_ = 0;
   int held_ = 0;
@@ -87,24 +89,39 @@ class BitPacker {
 // expects one run per column).
 int runLength(const Rows& c, int height) { return c.top < 0 ? height : c.bottom - c.top + 1; }
 
-// The loaded image as 32-bit pixels with red in the lowest byte, or an empty vector when the
+// The loaded image converted to 32-bit pixels with red in the lowest byte, or null when the
 // converted surface cannot be made. The blit keeps SDL's alpha blending: an image with an alpha
 // channel is blended over the new surface's zeroed (black) pixels, so artists mark transparency
 // with the key colour, not with alpha.
-std::vector<std::uint32_t> convert(SDL_Surface* image) {
+Surface convert(SDL_Surface* image) {
   Surface surface(SDL_CreateRGBSurface(0, image->w, image->h, 32, 0xFF, 0xFF00, 0xFF0000,
                                        0xFF000000));
-  if (!surface || SDL_UpperBlit(image, nullptr, surface.get(), nullptr) < 0) return {};
-  if (SDL_MUSTLOCK(surface.get()) && SDL_LockSurface(surface.get()) < 0) return {};
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image->w) * image->h);
+  if (!surface || SDL_UpperBlit(image, nullptr, surface.get(), nullptr) < 0) return nullptr;
+  return surface;
+}
+
+// Encodes the converted surface: straight from its memory when its rows lie end to end, as they
+// do for a new 32-bit surface, else from a copy of its rows.
+bool encodeSurface(SDL_Surface* surface) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return false;
+  const int width = surface->w;
+  const int height = surface->h;
   const auto* bytes = static_cast<const unsigned char*>(surface->pixels);
-  for (int y = 0; y < image->h; ++y) {
-    std::memcpy(&pixels[static_cast<std::size_t>(y) * image->w],
-                bytes + static_cast<std::size_t>(y) * surface->pitch,
-                static_cast<std::size_t>(image->w) * sizeof(std::uint32_t));
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  bool written;
+  if (surface->pitch == width * static_cast<int>(sizeof(std::uint32_t))) {
+    written = encodePixels({reinterpret_cast<const std::uint32_t*>(bytes), count}, width, height);
+  } else {
+    std::vector<std::uint32_t> pixels(count);
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(&pixels[static_cast<std::size_t>(y) * width],
+                  bytes + static_cast<std::size_t>(y) * surface->pitch,
+                  static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+    }
+    written = encodePixels(pixels, width, height);
   }
-  if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
-  return pixels;
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return written;
 }
 
 }  // namespace
@@ -134,24 +151,23 @@ bool processImage(const std::string& filename) {
     std::printf("Image too large. Must be at most 256x128!\n");
     return false;
   }
-  const int width = image->w;
-  const int height = image->h;
-  const std::vector<std::uint32_t> pixels = convert(image.get());
+  const Surface converted = convert(image.get());
   image.reset();
-  if (pixels.empty()) {
+  if (!converted) {
     std::printf("Cannot convert image!\n");
     return false;
   }
-  return encodePixels(pixels, width, height);
+  return encodeSurface(converted.get());
 }
 
-bool encodePixels(const std::vector<std::uint32_t>& pixels, int width, int height) {
+bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height) {
   const int sizeBefore = dataSize();
   PalettePtr pal(createPalette());
   // One pass in memory order gives every pixel its palette index (the same that findColor would
   // give later) and every column its visible rows. Neighbouring pixels often share a colour,
   // which the previous pixel settles without asking the palette.
-  std::vector<std::uint16_t> indices(pixels.size());  // 256 x 128 pixels have < 65536 colours
+  // 256 x 128 pixels have fewer than 65536 colours. Every slot is written below.
+  const auto indices = std::make_unique_for_overwrite<std::uint16_t[]>(pixels.size());
   std::vector<Rows> columns(static_cast<std::size_t>(width));
   std::uint32_t lastKey = ~std::uint32_t{0};
   std::uint16_t lastIndex = 0;
@@ -215,7 +231,7 @@ bool encodePixels(const std::vector<std::uint32_t>& pixels, int width, int heigh
     const int run = runLength(c, height);
     record.put(static_cast<std::uint32_t>(start), 5);
     record.put(static_cast<std::uint32_t>(run), 6);
-    const std::uint16_t* index = indices.data() + static_cast<std::size_t>(start) * width + x;
+    const std::uint16_t* index = indices.get() + static_cast<std::size_t>(start) * width + x;
     for (int y = 0; y < run; ++y, index += width) record.put(*index, indexBits);
   }
   record.flushTo();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,4 +32,4 @@ bool processImage(const std::string& filename);
 // height values, row by row; width and height at least 1) as processImage does once the image
 // is loaded and converted: checks the colour limit, writes the record, prints the reports.
 // Returns whether a record was written.
-bool encodePixels(const std::vector<std::uint32_t>& pixels, int width, int height);
+bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height);
