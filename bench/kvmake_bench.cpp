@@ -18,13 +18,9 @@
 // The build and the floor are interleaved, best of N runs each, so that drift in the machine's
 // load hits both alike. Before any figure is trusted, one run of each must exit 0 and leave a
 // JAR with the same entries. The exit status does not depend on the figures.
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +30,22 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Command;
+using bench::fileSize;
+using bench::findProgram;
+using bench::readFile;
+using bench::readLines;
+using bench::Rng;
+using bench::RunResult;
+using bench::runOnce;
+using bench::section;
+using bench::TempDir;
+using bench::writeText;
 
 constexpr double OVERHEAD_GOAL_PERCENT = 5.0;  // (build - floor) / build at most this
 
@@ -49,18 +58,9 @@ struct Options {
   bool keep = false;
 };
 
-bool parseCount(const char* text, long low, long high, long& out) {
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < low || v > high) return false;
-  out = v;
-  return true;
-}
-
 bool setRuns(Options& o, const char* v) {
   long n = 0;
-  if (!parseCount(v, 1, 100, n)) return false;
+  if (!bench::parseCount(v, 1, 100, n)) return false;
   o.runs = static_cast<int>(n);
   return true;
 }
@@ -69,194 +69,16 @@ bool setQuick(Options& o, const char*) {
   o.runs = 1;
   return true;
 }
-bool setKeep(Options& o, const char*) {
-  o.keep = true;
-  return true;
-}
-
-struct OptionWord {
-  const char* word;
-  bool takesValue;
-  bool (*apply)(Options&, const char*);
-  const char* help;
-};
-
-const OptionWord optionWords[] = {
+const bench::OptionWord<Options> optionWords[] = {
     {"--runs", true, setRuns, "runs of the build and of the floor, the best counts (default 3)"},
     {"--quick", false, setQuick, "smoke check: 50 sources (10 .kvp), 1 run"},
-    {"--keep", false, setKeep, "keep the temporary directory and print its path"},
+    {"--keep", false, bench::setKeep<Options>, "keep the temporary directory and print its path"},
 };
 
 void printUsage() {
   std::printf("usage: kvmake_bench [options]\n\noptions:\n");
-  for (const OptionWord& o : optionWords) std::printf("  %-8s %s\n", o.word, o.help);
+  bench::printOptionHelp(optionWords, 8);
 }
-
-// Returns false after printing what was wrong.
-bool parseOptions(int argc, char** argv, Options& opts) {
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    const OptionWord* found = nullptr;
-    for (const OptionWord& o : optionWords)
-      if (std::strcmp(o.word, arg) == 0) found = &o;
-    if (found == nullptr) {
-      std::printf("unknown argument %s\n", arg);
-      return false;
-    }
-    const char* value = nullptr;
-    if (found->takesValue) {
-      if (i + 1 >= argc) {
-        std::printf("%s needs a value\n", arg);
-        return false;
-      }
-      value = argv[++i];
-    }
-    if (!found->apply(opts, value)) {
-      std::printf("bad value for %s: %s\n", arg, value);
-      return false;
-    }
-  }
-  return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Running programs
-
-using Clock = std::chrono::steady_clock;
-
-struct Command {
-  std::vector<std::string> argv;  // argv[0] is a full path: no PATH search inside the timing
-  std::string cwd;
-  std::string outputPath = "/dev/null";  // standard output and standard error together
-};
-
-struct RunResult {
-  double seconds = 0;
-  int exitStatus = -1;  // -1 when the program could not be started or died of a signal
-};
-
-// In the child only: async-signal-safe calls, nothing that allocates.
-void redirectOrDie(int fd, const char* path, int flags) {
-  int f = open(path, flags, 0644);
-  if (f < 0 || dup2(f, fd) < 0) _exit(126);
-  close(f);
-}
-
-// Runs `cmd` to its end; the time spans fork to reaping.
-RunResult runOnce(const Command& cmd) {
-  std::vector<char*> argv;
-  for (const std::string& a : cmd.argv) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  RunResult r;
-  Clock::time_point start = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (!cmd.cwd.empty() && chdir(cmd.cwd.c_str()) != 0) _exit(126);
-    redirectOrDie(0, "/dev/null", O_RDONLY);
-    redirectOrDie(1, cmd.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    if (dup2(1, 2) < 0) _exit(126);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  if (pid < 0) return r;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
-  return r;
-}
-
-// The full path of `name` found on PATH, or "" when there is none.
-std::string findProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  std::size_t from = 0;
-  while (from <= dirs.size()) {
-    std::size_t colon = dirs.find(':', from);
-    if (colon == std::string::npos) colon = dirs.size();
-    std::string dir = dirs.substr(from, colon - from);
-    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    from = colon + 1;
-  }
-  return "";
-}
-
-// ---------------------------------------------------------------------------------------------
-// Files
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
-}
-
-std::vector<std::string> readLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-long long fileSize(const std::string& path) {
-  std::error_code ec;
-  auto size = fs::file_size(path, ec);
-  return ec ? -1 : static_cast<long long>(size);
-}
-
-// A private directory for the project and the logs, removed at the end unless it is to be kept.
-class TempDir {
- public:
-  explicit TempDir(bool keep) : keep_(keep) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kvmake-bench-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) != nullptr) path_ = name.data();
-  }
-  ~TempDir() {
-    if (path_.empty()) return;
-    if (keep_) {
-      std::printf("\nkept %s\n", path_.c_str());
-      return;
-    }
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  bool ok() const { return !path_.empty(); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-  bool keep_;
-};
-
-// splitmix64: the same seed gives the same project on every machine.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  unsigned below(unsigned n) { return static_cast<unsigned>(next() % n); }
-
- private:
-  std::uint64_t state_;
-};
 
 // ---------------------------------------------------------------------------------------------
 // The build: what the KVMakefile says, kept here too, so that the floor script runs the commands
@@ -585,8 +407,6 @@ struct Tools {
   std::string kvmake, qorjp, preverifier, sh, jar, compiler;
 };
 
-void section(const char* title) { std::printf("\n== %s\n", title); }
-
 // The last lines of a log, for a run that failed.
 void printTail(const std::string& path) {
   std::vector<std::string> lines = readLines(path);
@@ -626,15 +446,15 @@ CheckResult checkRun(const Contender& c, const Tools& tools, const std::string& 
   std::printf("%-14s exit %d in %.3f s", c.label, r.exitStatus, r.seconds);
   if (r.exitStatus != 0 || fileSize(jar) < 0) {
     std::printf(", %s\n", r.exitStatus != 0 ? "FAILED" : "NO JAR");
-    printTail(c.cmd.outputPath);
+    printTail(c.cmd.stdoutPath);
     return res;
   }
-  Command list{{tools.jar, "tf", jar}, project, tmp.file("entries")};
+  Command list = bench::loggedCommand({tools.jar, "tf", jar}, project, tmp.file("entries"));
   if (runOnce(list).exitStatus != 0) {
     std::printf(", jar tf FAILED on its JAR\n");
     return res;
   }
-  res.entries = readLines(list.outputPath);
+  res.entries = readLines(list.stdoutPath);
   std::sort(res.entries.begin(), res.entries.end());
   long classes = countClasses(res.entries);
   std::printf(", JAR of %lld bytes, %zu entries, %ld classes\n", fileSize(jar), res.entries.size(),
@@ -670,15 +490,6 @@ struct Timing {
   double worst() const { return *std::max_element(seconds.begin(), seconds.end()); }
 };
 
-void printGoal(double percent) {
-  std::printf("%-22s %7.2f %%   goal <= %g %%   ", "kvmake overhead", percent,
-              OVERHEAD_GOAL_PERCENT);
-  if (percent <= OVERHEAD_GOAL_PERCENT)
-    std::printf("met\n");
-  else
-    std::printf("MISSED by %.2f points\n", percent - OVERHEAD_GOAL_PERCENT);
-}
-
 struct BuildTimes {
   double build = 0;  // kvmake's best, 0 when a run failed
   double floor = 0;  // the floor script's best
@@ -703,7 +514,8 @@ BuildTimes runWholeBuilds(const Contender& build, const Contender& floor, int ru
   std::printf("%-22s %9.3f %9.3f\n", "kvmake demo", a.best(), a.worst());
   std::printf("%-22s %9.3f %9.3f\n", "floor (sh script)", b.best(), b.worst());
   std::printf("%-22s %9.3f\n\n", "difference", a.best() - b.best());
-  printGoal((a.best() - b.best()) / a.best() * 100.0);
+  bench::printPercentGoal("kvmake overhead", (a.best() - b.best()) / a.best() * 100.0,
+                          OVERHEAD_GOAL_PERCENT);
   return {a.best(), b.best()};
 }
 
@@ -712,7 +524,8 @@ double timeScript(const std::string& script, const Tools& tools, const std::stri
                   const TempDir& tmp, int runs) {
   double best = -1;
   for (int i = 0; i < runs; ++i) {
-    RunResult r = runOnce({{tools.sh, script}, project, tmp.file("script.log")});
+    RunResult r =
+        runOnce(bench::loggedCommand({tools.sh, script}, project, tmp.file("script.log")));
     if (r.exitStatus != 0) return -1;
     best = best < 0 ? r.seconds : std::min(best, r.seconds);
   }
@@ -753,7 +566,8 @@ void runSteps(const std::vector<FloorCommand>& cmds, const Tools& tools, const s
   for (int pass = 0; pass < runs; ++pass) {
     std::vector<double> sum(STEPS, 0);
     for (const FloorCommand& c : cmds) {
-      RunResult r = runOnce({{tools.sh, "-c", c.line}, project, tmp.file("step.log")});
+      RunResult r =
+          runOnce(bench::loggedCommand({tools.sh, "-c", c.line}, project, tmp.file("step.log")));
       if (r.exitStatus != 0) {
         std::printf("FAILED with exit %d: %s\n", r.exitStatus, c.line.c_str());
         printTail(tmp.file("step.log"));
@@ -815,7 +629,7 @@ int main(int argc, char** argv) {
   // Flushed line by line, so that a long run shows its progress as it goes, also into a pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Options opts;
-  if (!parseOptions(argc, argv, opts)) {
+  if (!bench::parseOptions(argc, argv, optionWords, opts)) {
     printUsage();
     return 2;
   }
@@ -832,7 +646,7 @@ int main(int argc, char** argv) {
   if (!findTools(tools)) return 0;
   printTools(tools);
 
-  TempDir tmp(opts.keep);
+  TempDir tmp("kvmake-bench", opts.keep);
   if (!tmp.ok()) {
     std::printf("cannot create a temporary directory\n");
     return 0;
@@ -853,9 +667,10 @@ int main(int argc, char** argv) {
       static_cast<double>(stats.resourceBytes) / 1024.0);
   std::printf("floor script: %zu commands\n", cmds.size());
 
-  Contender build{"kvmake demo", {{tools.kvmake, CONFIG}, project, tmp.file("kvmake.log")}};
-  Contender floor{"floor script",
-                  {{tools.sh, tmp.file("floor.sh")}, project, tmp.file("floor.log")}};
+  Contender build{"kvmake demo",
+                  bench::loggedCommand({tools.kvmake, CONFIG}, project, tmp.file("kvmake.log"))};
+  Contender floor{"floor script", bench::loggedCommand({tools.sh, tmp.file("floor.sh")}, project,
+                                                       tmp.file("floor.log"))};
   if (!checkBoth(build, floor, tools, project, tmp, list.size())) {
     std::printf("\nnot measured: the two builds must both succeed with the same JAR entries\n");
     return 0;

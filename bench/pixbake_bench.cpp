@@ -22,15 +22,10 @@
 // Every program is started by fork/exec without a shell, its output going to a file; the time
 // spans fork to reaping and the peak RSS comes from wait4. The exit status does not depend on
 // the figures.
-#include <fcntl.h>
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,11 +36,20 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "png_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Command;
+using bench::readFile;
+using bench::Rng;
+using bench::RunResult;
+using bench::runOnce;
+using bench::section;
+using bench::TempDir;
+using bench::writeText;
 
 constexpr double MIB = 1024.0 * 1024.0;
 constexpr double TIME_RATIO_GOAL = 1.5;  // pixbake time / floor time at most this
@@ -64,18 +68,9 @@ struct Options {
   bool keep = false;
 };
 
-bool parseCount(const char* text, long low, long high, long& out) {
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < low || v > high) return false;
-  out = v;
-  return true;
-}
-
 bool setRuns(Options& o, const char* v) {
   long n = 0;
-  if (!parseCount(v, 1, 100, n)) return false;
+  if (!bench::parseCount(v, 1, 100, n)) return false;
   o.runs = static_cast<int>(n);
   return true;
 }
@@ -84,110 +79,19 @@ bool setQuick(Options& o, const char*) {
   o.runs = 1;
   return true;
 }
-bool setKeep(Options& o, const char*) {
-  o.keep = true;
-  return true;
-}
-
-struct OptionWord {
-  const char* word;
-  bool takesValue;
-  bool (*apply)(Options&, const char*);
-  const char* help;
-};
-
-const OptionWord optionWords[] = {
+const bench::OptionWord<Options> optionWords[] = {
     {"--runs", true, setRuns, "runs of pixbake and of the floor, the best counts (default 3)"},
     {"--quick", false, setQuick, "smoke check: 24 images, 1 run"},
-    {"--keep", false, setKeep, "keep the temporary directory and print its path"},
+    {"--keep", false, bench::setKeep<Options>, "keep the temporary directory and print its path"},
 };
 
 void printUsage() {
   std::printf("usage: pixbake_bench [options]\n\noptions:\n");
-  for (const OptionWord& o : optionWords) std::printf("  %-8s %s\n", o.word, o.help);
-}
-
-// Returns false after printing what was wrong.
-bool parseOptions(int argc, char** argv, Options& opts) {
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    const OptionWord* found = nullptr;
-    for (const OptionWord& o : optionWords)
-      if (std::strcmp(o.word, arg) == 0) found = &o;
-    if (found == nullptr) {
-      std::printf("unknown argument %s\n", arg);
-      return false;
-    }
-    const char* value = nullptr;
-    if (found->takesValue) {
-      if (i + 1 >= argc) {
-        std::printf("%s needs a value\n", arg);
-        return false;
-      }
-      value = argv[++i];
-    }
-    if (!found->apply(opts, value)) {
-      std::printf("bad value for %s: %s\n", arg, value);
-      return false;
-    }
-  }
-  return true;
+  bench::printOptionHelp(optionWords, 8);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Running programs
-
-using Clock = std::chrono::steady_clock;
-
-struct Command {
-  std::vector<std::string> argv;  // argv[0] is a full path: no PATH search inside the timing
-  std::string cwd;
-  std::string outputPath = "/dev/null";  // standard output and standard error together
-  // Removed before every run, outside the timing, so that no run finds the files of the last.
-  std::vector<std::string> outputs;
-};
-
-struct RunResult {
-  double seconds = 0;
-  long maxRssKb = 0;
-  int exitStatus = -1;  // -1 when the program could not be started or died of a signal
-};
-
-// In the child only: async-signal-safe calls, nothing that allocates.
-void redirectOrDie(int fd, const char* path, int flags) {
-  int f = open(path, flags, 0644);
-  if (f < 0 || dup2(f, fd) < 0) _exit(126);
-  close(f);
-}
-
-// Runs `cmd` to its end; the time spans fork to reaping, the memory is the child's peak RSS.
-RunResult runOnce(const Command& cmd) {
-  for (const std::string& o : cmd.outputs) ::unlink(o.c_str());
-  std::vector<char*> argv;
-  for (const std::string& a : cmd.argv) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  RunResult r;
-  Clock::time_point start = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (!cmd.cwd.empty() && chdir(cmd.cwd.c_str()) != 0) _exit(126);
-    redirectOrDie(0, "/dev/null", O_RDONLY);
-    redirectOrDie(1, cmd.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    if (dup2(1, 2) < 0) _exit(126);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  if (pid < 0) return r;
-  int status = 0;
-  struct rusage usage {};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
-  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  r.maxRssKb = usage.ru_maxrss;
-  if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
-  return r;
-}
 
 struct Measurement {
   double bestSeconds = 0;
@@ -206,51 +110,6 @@ void addRun(Measurement& m, const RunResult& r) {
   m.bestSeconds = m.runs == 1 ? r.seconds : std::min(m.bestSeconds, r.seconds);
   m.peakRssKb = std::max(m.peakRssKb, r.maxRssKb);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Files
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
-}
-
-// A private directory for the layout, removed at the end unless it is to be kept.
-class TempDir {
- public:
-  explicit TempDir(bool keep) : keep_(keep) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                          "/pixbake-bench-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) != nullptr) path_ = name.data();
-  }
-  ~TempDir() {
-    if (path_.empty()) return;
-    if (keep_) {
-      std::printf("\nkept %s\n", path_.c_str());
-      return;
-    }
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  bool ok() const { return !path_.empty(); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-  bool keep_;
-};
 
 // pixbake finds everything from its working directory: images two levels up, the tile table
 // and the archive's directory three levels up.
@@ -277,22 +136,6 @@ struct Layout {
 
 // ---------------------------------------------------------------------------------------------
 // Generated images
-
-// splitmix64: the same seed gives the same images on every machine.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-
- private:
-  std::uint64_t state_;
-};
 
 bool isTransparent(const Rgba& p) { return p.r > 235 && p.g <= 15 && p.b > 235; }
 
@@ -494,16 +337,6 @@ std::string checkArchive(const std::string& archive, const InputSet& input) {
 // ---------------------------------------------------------------------------------------------
 // Report
 
-void section(const char* title) { std::printf("\n== %s\n", title); }
-
-void printGoal(const char* what, double value, double goal) {
-  std::printf("%-22s %8.2f   goal <= %-5g ", what, value, goal);
-  if (value <= goal)
-    std::printf("met\n");
-  else
-    std::printf("MISSED by a factor of %.2f\n", value / goal);
-}
-
 void printRow(const char* label, const Measurement& m, const InputSet& input) {
   if (m.failedStatus != 0) {
     std::printf("%-8s FAILED with exit status %d\n", label, m.failedStatus);
@@ -521,7 +354,7 @@ bool checkRuns(const Command& pixbake, const Command& floor, const Layout& layou
   section("Checks (one untimed run each)");
   RunResult p = runOnce(pixbake);
   std::string problem = p.exitStatus != 0 ? "exit status " + std::to_string(p.exitStatus) : "";
-  if (problem.empty()) problem = checkMessages(readFile(pixbake.outputPath), input);
+  if (problem.empty()) problem = checkMessages(readFile(pixbake.stdoutPath), input);
   if (problem.empty()) problem = checkArchive(layout.archive, input);
   if (problem.empty())
     std::printf("pixbake: exit 0, %zu images encoded as expected, archive %lld bytes, first "
@@ -532,7 +365,7 @@ bool checkRuns(const Command& pixbake, const Command& floor, const Layout& layou
     std::printf("pixbake: FAILED: %s\n", problem.c_str());
 
   RunResult f = runOnce(floor);
-  std::string floorLine = readFile(floor.outputPath);
+  std::string floorLine = readFile(floor.stdoutPath);
   floorLine = floorLine.substr(0, floorLine.find('\n'));
   std::printf("floor:   exit %d, %s\n", f.exitStatus, floorLine.c_str());
   return problem.empty() && f.exitStatus == 0;
@@ -546,7 +379,7 @@ int main(int argc, char** argv) {
   // back to the system keeps this process small, so the children's figures are theirs.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   Options opts;
-  if (!parseOptions(argc, argv, opts)) {
+  if (!bench::parseOptions(argc, argv, optionWords, opts)) {
     printUsage();
     return 2;
   }
@@ -555,7 +388,7 @@ int main(int argc, char** argv) {
       std::printf("not found or not executable: %s\n", program);
       return 1;
     }
-  TempDir tmp(opts.keep);
+  TempDir tmp("pixbake-bench", opts.keep);
   Layout layout(tmp);
   if (!tmp.ok() || !layout.create()) {
     std::printf("cannot create a temporary directory\n");
@@ -586,9 +419,10 @@ int main(int argc, char** argv) {
               static_cast<double>(input.images.size()) * WIDTH * HEIGHT / 1e6,
               static_cast<double>(recordBytes) / MIB);
 
-  Command pixbake{{KV_PIXBAKE_PATH}, layout.work, tmp.file("pixbake.out"),
-                  {layout.work + "/head", layout.work + "/data", layout.archive}};
-  Command floor{{KV_PIXBAKE_FLOOR_PATH, layout.images}, "", tmp.file("floor.out"), {}};
+  Command pixbake = bench::loggedCommand({KV_PIXBAKE_PATH}, layout.work, tmp.file("pixbake.out"));
+  pixbake.outputs = {layout.work + "/head", layout.work + "/data", layout.archive};
+  Command floor =
+      bench::loggedCommand({KV_PIXBAKE_FLOOR_PATH, layout.images}, "", tmp.file("floor.out"));
   bool checked = checkRuns(pixbake, floor, layout, input);
 
   section("Runs (interleaved, the best counts)");
@@ -604,11 +438,10 @@ int main(int argc, char** argv) {
 
   std::printf("\n");
   if (p.failedStatus != 0 || f.failedStatus != 0 || !checked) {
-    std::printf("%-22s %8s   not measured: a program failed or its results were wrong\n",
-                "pixbake / floor time", "-");
+    bench::printUnmeasured("pixbake / floor time", "a program failed or its results were wrong");
     return 0;
   }
-  printGoal("pixbake / floor time", p.bestSeconds / f.bestSeconds, TIME_RATIO_GOAL);
+  bench::printGoal("pixbake / floor time", p.bestSeconds / f.bestSeconds, false, TIME_RATIO_GOAL);
   std::printf("%-22s %8.1f ms (%.2f ms per image): palette, encoding and writing\n",
               "pixbake - floor", (p.bestSeconds - f.bestSeconds) * 1e3,
               (p.bestSeconds - f.bestSeconds) * 1e3 / static_cast<double>(input.images.size()));

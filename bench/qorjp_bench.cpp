@@ -13,13 +13,10 @@
 // verdict for each goal; the exit status does not depend on the verdicts.
 #include <fcntl.h>
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,9 +27,23 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Command;
+using bench::fileSize;
+using bench::findProgram;
+using bench::printGoal;
+using bench::printUnmeasured;
+using bench::readFile;
+using bench::Rng;
+using bench::RunResult;
+using bench::runOnce;
+using bench::section;
+using bench::TempDir;
+using bench::writeText;
 
 constexpr double MIB = 1024.0 * 1024.0;
 constexpr int DEFINE_COUNT = 30;
@@ -58,25 +69,16 @@ struct Options {
   bool keep = false;
 };
 
-bool parseCount(const char* text, long low, long& out) {
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < low) return false;
-  out = v;
-  return true;
-}
-
-bool setMb(Options& o, const char* v) { return parseCount(v, 1, o.mb); }
+bool setMb(Options& o, const char* v) { return bench::parseCount(v, 1, LONG_MAX, o.mb); }
 bool setRuns(Options& o, const char* v) {
   long n = 0;
-  if (!parseCount(v, 1, n) || n > 1000) return false;
+  if (!bench::parseCount(v, 1, 1000, n)) return false;
   o.runs = static_cast<int>(n);
   return true;
 }
 bool setStartupRuns(Options& o, const char* v) {
   long n = 0;
-  if (!parseCount(v, 1, n) || n > 1000000) return false;
+  if (!bench::parseCount(v, 1, 1000000, n)) return false;
   o.startupRuns = static_cast<int>(n);
   return true;
 }
@@ -86,118 +88,24 @@ bool setQuick(Options& o, const char*) {
   o.startupRuns = 20;
   return true;
 }
-bool setKeep(Options& o, const char*) {
-  o.keep = true;
-  return true;
-}
+void setQorjp(Options& o, const char* v) { o.qorjp = v; }
 
-struct OptionWord {
-  const char* word;
-  bool takesValue;
-  bool (*apply)(Options&, const char*);
-  const char* help;
-};
-
-const OptionWord optionWords[] = {
+const bench::OptionWord<Options> optionWords[] = {
     {"--mb", true, setMb, "size of the throughput input in MiB (default 100)"},
     {"--runs", true, setRuns, "throughput runs per program, the best counts (default 3)"},
     {"--startup-runs", true, setStartupRuns, "start-up runs per program (default 500)"},
     {"--quick", false, setQuick, "smoke check: 4 MiB, 1 run, 20 start-up runs"},
-    {"--keep", false, setKeep, "keep the temporary directory and print its path"},
+    {"--keep", false, bench::setKeep<Options>, "keep the temporary directory and print its path"},
 };
 
 void printUsage() {
   std::printf("usage: qorjp_bench [options] [QORJP]\n");
   std::printf("QORJP defaults to %s\n\noptions:\n", KV_QORJP_PATH);
-  for (const OptionWord& o : optionWords)
-    std::printf("  %-16s %s\n", o.word, o.help);
-}
-
-// Returns false after printing what was wrong.
-bool parseOptions(int argc, char** argv, Options& opts) {
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (arg[0] != '-') {
-      opts.qorjp = arg;
-      continue;
-    }
-    const OptionWord* found = nullptr;
-    for (const OptionWord& o : optionWords)
-      if (std::strcmp(o.word, arg) == 0) found = &o;
-    if (found == nullptr) {
-      std::printf("unknown option %s\n", arg);
-      return false;
-    }
-    const char* value = nullptr;
-    if (found->takesValue) {
-      if (i + 1 >= argc) {
-        std::printf("%s needs a value\n", arg);
-        return false;
-      }
-      value = argv[++i];
-    }
-    if (!found->apply(opts, value)) {
-      std::printf("bad value for %s: %s\n", arg, value);
-      return false;
-    }
-  }
-  return true;
+  bench::printOptionHelp(optionWords, 16);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Running programs
-
-using Clock = std::chrono::steady_clock;
-
-struct Command {
-  std::vector<std::string> argv;  // argv[0] is a full path: no PATH search inside the timing
-  std::string stdoutPath = "/dev/null";
-  std::string stderrPath = "/dev/null";
-  // Removed before every run, outside the timing: a build writes its Java sources into a freshly
-  // emptied directory, so no program is timed cutting off what an earlier run wrote.
-  std::string output = "";
-};
-
-struct RunResult {
-  double seconds = 0;
-  long maxRssKb = 0;
-  int exitStatus = -1;  // -1 when the program could not be started or died of a signal
-};
-
-// In the child only: async-signal-safe calls, nothing that allocates.
-void redirectOrDie(int fd, const char* path, int flags) {
-  int f = open(path, flags, 0644);
-  if (f < 0 || dup2(f, fd) < 0) _exit(126);
-  close(f);
-}
-
-// Runs `cmd` to its end; the time spans fork to reaping, the memory is the child's peak RSS
-// (its own waited-for children included, which matters for cpp's compiler proper).
-RunResult runOnce(const Command& cmd) {
-  std::vector<char*> argv;
-  for (const std::string& a : cmd.argv) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  RunResult r;
-  Clock::time_point start = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    redirectOrDie(0, "/dev/null", O_RDONLY);
-    redirectOrDie(1, cmd.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    redirectOrDie(2, cmd.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  if (pid < 0) return r;
-  int status = 0;
-  struct rusage usage {};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
-  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  r.maxRssKb = usage.ru_maxrss;
-  if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
-  return r;
-}
 
 struct Measurement {
   double bestSeconds = 0;
@@ -211,7 +119,6 @@ Measurement measureBest(const Command& cmd, int maxRuns) {
   Measurement m;
   double spent = 0;
   while (m.runs < maxRuns && (m.runs == 0 || spent + m.bestSeconds <= RUN_BUDGET_SECONDS)) {
-    if (!cmd.output.empty()) ::unlink(cmd.output.c_str());
     RunResult r = runOnce(cmd);
     ++m.runs;
     if (r.exitStatus != 0) {
@@ -225,39 +132,12 @@ Measurement measureBest(const Command& cmd, int maxRuns) {
   return m;
 }
 
-// The full path of `name` found on PATH, or "" when there is none.
-std::string findProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  std::size_t from = 0;
-  while (from <= dirs.size()) {
-    std::size_t colon = dirs.find(':', from);
-    if (colon == std::string::npos) colon = dirs.size();
-    std::string dir = dirs.substr(from, colon - from);
-    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    from = colon + 1;
-  }
-  return "";
-}
-
 // ---------------------------------------------------------------------------------------------
 // Files
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string firstLine(const std::string& path) {
   std::string text = readFile(path);
   return text.substr(0, text.find('\n'));
-}
-
-long long fileSize(const std::string& path) {
-  std::error_code ec;
-  auto size = fs::file_size(path, ec);
-  return ec ? -1 : static_cast<long long>(size);
 }
 
 // Number of line feeds in the file, -1 when it cannot be read.
@@ -273,37 +153,6 @@ long long countLines(const std::string& path) {
   return n < 0 ? -1 : lines;
 }
 
-// A private directory for the inputs and outputs, removed at the end unless it is to be kept.
-class TempDir {
- public:
-  explicit TempDir(bool keep) : keep_(keep) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                          "/qorjp-bench-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) != nullptr) path_ = name.data();
-  }
-  ~TempDir() {
-    if (path_.empty()) return;
-    if (keep_) {
-      std::printf("\nkept %s\n", path_.c_str());
-      return;
-    }
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  bool ok() const { return !path_.empty(); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-  bool keep_;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Generated sources
 
@@ -313,26 +162,6 @@ std::string numbered(const char* prefix, long n) {
   s += std::to_string(n);
   return s;
 }
-
-// splitmix64: the same seed gives the same source on every machine.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  unsigned below(unsigned n) { return static_cast<unsigned>(next() % n); }
-  template <typename T, std::size_t N>
-  const T& pick(const T (&items)[N]) {
-    return items[below(N)];
-  }
-
- private:
-  std::uint64_t state_;
-};
 
 // Lines of a made-up Java source that both qorjp and cpp accept: no quotes, no '/' that could
 // open a comment, no directive other than ifdef/else/endif, every conditional closed, and
@@ -518,12 +347,6 @@ std::string typicalSource() {
   return text;
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The contenders
 
@@ -570,22 +393,6 @@ const Contender contenders[] = {
 
 // ---------------------------------------------------------------------------------------------
 // Report
-
-void section(const char* title) { std::printf("\n== %s\n", title); }
-
-// One goal line: the figure, the goal, and whether it is met (or by what factor it is missed).
-void printGoal(const char* what, double value, bool atLeast, double goal) {
-  bool met = atLeast ? value >= goal : value <= goal;
-  std::printf("%-22s %8.2f   goal %s %-5g ", what, value, atLeast ? ">=" : "<=", goal);
-  if (met)
-    std::printf("met\n");
-  else
-    std::printf("MISSED by a factor of %.2f\n", atLeast ? goal / value : value / goal);
-}
-
-void printUnmeasured(const char* what, const char* why) {
-  std::printf("%-22s %8s   not measured: %s\n", what, "-", why);
-}
 
 // cpp must take the generated source without complaint, or comparing with it means nothing.
 void checkCppAcceptsSource(const Tools& tools, const TempDir& tmp) {
@@ -635,7 +442,7 @@ bool measureContender(std::size_t index, const Options& opts, const Tools& tools
   }
   std::string out = tmp.file(std::string("out-") + c.label);
   Command cmd = c.make(tools, tmp.file("big.kvp"), out);
-  cmd.output = out;
+  cmd.outputs = {out};
   // A program that writes its own output file may still print messages: keep them.
   if (cmd.stdoutPath == "/dev/null") cmd.stdoutPath = tmp.file("messages");
   m = measureBest(cmd, opts.runs);
@@ -800,7 +607,7 @@ int main(int argc, char** argv) {
   // this process stays small and the children's figures are theirs.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   Options opts;
-  if (!parseOptions(argc, argv, opts)) {
+  if (!bench::parseOptions(argc, argv, optionWords, opts, setQorjp)) {
     printUsage();
     return 2;
   }
@@ -808,7 +615,7 @@ int main(int argc, char** argv) {
     std::printf("qorjp not found or not executable: %s\n", opts.qorjp.c_str());
     return 1;
   }
-  TempDir tmp(opts.keep);
+  TempDir tmp("qorjp-bench", opts.keep);
   if (!tmp.ok()) {
     std::printf("cannot create a temporary directory\n");
     return 1;
