@@ -64,7 +64,12 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extra
 }  // namespace
 
 RunResult runOnce(const Command& cmd) {
-  for (const std::string& o : cmd.outputs) ::unlink(o.c_str());
+  if (!cmd.outputs.empty()) {
+    for (const std::string& o : cmd.outputs) ::unlink(o.c_str());
+    // The previous run's output is still being written back to the disk; let that finish
+    // outside the timing, so it does not slow down whichever program runs next.
+    ::sync();
+  }
   std::vector<char*> argv;
   for (const std::string& a : cmd.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
