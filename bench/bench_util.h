@@ -34,6 +34,15 @@ bool setKeep(Options& o, const char*) {
   return true;
 }
 
+// A whole-number option stored into the int member `Field`, accepted from `Low` to `High`.
+template <typename Options, int Options::*Field, long Low, long High>
+bool setCount(Options& o, const char* v) {
+  long n = 0;
+  if (!parseCount(v, Low, High, n)) return false;
+  o.*Field = static_cast<int>(n);
+  return true;
+}
+
 // The option lines of the usage text, the words padded to `wordWidth`.
 template <typename Options, std::size_t N>
 void printOptionHelp(const OptionWord<Options> (&words)[N], int wordWidth) {

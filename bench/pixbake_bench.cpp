@@ -68,19 +68,14 @@ struct Options {
   bool keep = false;
 };
 
-bool setRuns(Options& o, const char* v) {
-  long n = 0;
-  if (!bench::parseCount(v, 1, 100, n)) return false;
-  o.runs = static_cast<int>(n);
-  return true;
-}
 bool setQuick(Options& o, const char*) {
   o.images = 24;
   o.runs = 1;
   return true;
 }
 const bench::OptionWord<Options> optionWords[] = {
-    {"--runs", true, setRuns, "runs of pixbake and of the floor, the best counts (default 3)"},
+    {"--runs", true, bench::setCount<Options, &Options::runs, 1, 100>,
+     "runs of pixbake and of the floor, the best counts (default 3)"},
     {"--quick", false, setQuick, "smoke check: 24 images, 1 run"},
     {"--keep", false, bench::setKeep<Options>, "keep the temporary directory and print its path"},
 };

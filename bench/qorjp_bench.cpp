@@ -70,18 +70,6 @@ struct Options {
 };
 
 bool setMb(Options& o, const char* v) { return bench::parseCount(v, 1, LONG_MAX, o.mb); }
-bool setRuns(Options& o, const char* v) {
-  long n = 0;
-  if (!bench::parseCount(v, 1, 1000, n)) return false;
-  o.runs = static_cast<int>(n);
-  return true;
-}
-bool setStartupRuns(Options& o, const char* v) {
-  long n = 0;
-  if (!bench::parseCount(v, 1, 1000000, n)) return false;
-  o.startupRuns = static_cast<int>(n);
-  return true;
-}
 bool setQuick(Options& o, const char*) {
   o.mb = 4;
   o.runs = 1;
@@ -92,8 +80,10 @@ void setQorjp(Options& o, const char* v) { o.qorjp = v; }
 
 const bench::OptionWord<Options> optionWords[] = {
     {"--mb", true, setMb, "size of the throughput input in MiB (default 100)"},
-    {"--runs", true, setRuns, "throughput runs per program, the best counts (default 3)"},
-    {"--startup-runs", true, setStartupRuns, "start-up runs per program (default 500)"},
+    {"--runs", true, bench::setCount<Options, &Options::runs, 1, 1000>,
+     "throughput runs per program, the best counts (default 3)"},
+    {"--startup-runs", true, bench::setCount<Options, &Options::startupRuns, 1, 1000000>,
+     "start-up runs per program (default 500)"},
     {"--quick", false, setQuick, "smoke check: 4 MiB, 1 run, 20 start-up runs"},
     {"--keep", false, bench::setKeep<Options>, "keep the temporary directory and print its path"},
 };

@@ -1,5 +1,7 @@
 #include "config/config.h"
 
+#include "e2e.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -222,18 +224,13 @@ TEST(DepthTest, DeepTextsLoadAnswerAndFree) {
 
 class LoadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("config_load_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string file(const std::string& name, const std::string& text) {
     const auto p = dir_ / name;
     std::ofstream(p, std::ios::binary) << text;
     return p.string();
   }
-  std::filesystem::path dir_;
+  e2e::TestDir tmp_;
+  std::filesystem::path dir_ = tmp_.path();
 };
 
 TEST_F(LoadTest, FilesAndTheirFailures) {

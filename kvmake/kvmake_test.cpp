@@ -5,6 +5,7 @@
 #include "kvmake/staging.h"
 
 #include "defines/defines.h"
+#include "e2e.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,6 @@ namespace {
 class KvmakeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kvmake_unit_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     old_ = fs::current_path();
     fs::current_path(dir_);
     setCommandRunner([this](const std::string& command) {
@@ -48,7 +44,6 @@ class KvmakeTest : public ::testing::Test {
   void TearDown() override {
     setCommandRunner(nullptr);
     fs::current_path(old_);
-    fs::remove_all(dir_);
     freeDefines();
     freeBootjars();
   }
@@ -72,7 +67,8 @@ class KvmakeTest : public ::testing::Test {
   std::string printed;
   std::string failOn;
   std::size_t jarBytes = 2048;
-  fs::path dir_;
+  e2e::TestDir tmp_;
+  fs::path dir_ = tmp_.path();
   fs::path old_;
 };
 

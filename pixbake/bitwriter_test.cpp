@@ -1,5 +1,7 @@
 #include "pixbake/bitwriter.h"
 
+#include "e2e.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -253,19 +255,6 @@ TEST_F(BitWriterTest, MatchesAWriterOfSingleBits) {
 
 class SaveTest : public BitWriterTest {
  protected:
-  void SetUp() override {
-    BitWriterTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("pixbake_save_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    BitWriterTest::TearDown();
-  }
-
   std::string path() const { return (dir_ / "data").string(); }
 
   Bytes saved() const {
@@ -273,7 +262,8 @@ class SaveTest : public BitWriterTest {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  fs::path dir_;
+  e2e::TestDir tmp_;
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(SaveTest, AByteBoundaryAddsNothing) {

@@ -1,5 +1,7 @@
 #include "pixbake/tiles.h"
 
+#include "e2e.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -163,26 +165,14 @@ TEST_F(TilesTest, EmptyNameIsAnOrdinaryEntry) {
 
 class TilesFileTest : public TilesTest {
  protected:
-  void SetUp() override {
-    TilesTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("pixbake_tiles_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    TilesTest::TearDown();
-  }
-
   std::string file(const std::string& text) {
     const fs::path p = dir_ / "tiles.txt";
     std::ofstream(p, std::ios::binary) << text;
     return p.string();
   }
 
-  fs::path dir_;
+  e2e::TestDir tmp_;
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(TilesFileTest, ReadsTheWholeFile) {

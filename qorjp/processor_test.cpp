@@ -3,6 +3,8 @@
 #include "defines/defines.h"
 #include "qorjp/output.h"
 
+#include "e2e.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -142,19 +144,6 @@ TEST_F(SubstituteTest, UndefinedAndUnknownMarkersStay) {
 // Runs parseFile over files made in a fresh directory and collects what it writes and prints.
 class ParseTest : public DefinesFixture {
  protected:
-  void SetUp() override {
-    DefinesFixture::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("qorjp_parse_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    DefinesFixture::TearDown();
-  }
-
   std::string file(const std::string& name, const std::string& text) {
     const fs::path p = dir_ / name;
     fs::create_directories(p.parent_path());
@@ -174,7 +163,8 @@ class ParseTest : public DefinesFixture {
   }
 
   std::string printed;
-  fs::path dir_;
+  e2e::TestDir tmp_;
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(ParseTest, LinesAndDirectives) {

@@ -220,10 +220,12 @@ void TempDir::keep() {
   std::cout << "e2e: kept the test directory " << path_.string() << std::endl;
 }
 
-void DirTest::SetUp() {
+std::string currentTestName() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  tmp_ = std::make_unique<TempDir>(std::string(info->test_suite_name()) + "." + info->name());
+  return std::string(info->test_suite_name()) + "." + info->name();
 }
+
+void DirTest::SetUp() { tmp_ = std::make_unique<TempDir>(currentTestName()); }
 
 void DirTest::TearDown() {
   if (tmp_ && ::testing::Test::HasFailure()) tmp_->keep();

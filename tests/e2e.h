@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,16 @@ class TempDir {
   bool keep_ = false;
 };
 
+// The name of the running test, as "Suite.Test".
+std::string currentTestName();
+
+// A fresh directory named after the running test, removed with its owner: for fixtures that
+// derive from another fixture and so cannot be a DirTest.
+class TestDir : public TempDir {
+ public:
+  TestDir() : TempDir(currentTestName()) {}
+};
+
 // A test with its own temporary directory, kept when the test fails.
 class DirTest : public ::testing::Test {
  protected:
@@ -100,6 +111,20 @@ class DirTest : public ::testing::Test {
 // DirTest for a table of cases of type `Case` (TEST_P / INSTANTIATE_TEST_SUITE_P).
 template <class Case>
 class DirParamTest : public DirTest, public ::testing::WithParamInterface<Case> {};
+
+// The name of a table case (its `name` member), for INSTANTIATE_TEST_SUITE_P.
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+// Table cases print as their names, in failure messages and in the test list. A test file brings
+// this into its own namespace with `using e2e::PrintTo;`, where GoogleTest looks for it.
+template <class Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // A test name made of `text`: every byte that is not a letter or digit becomes '_'.
 std::string testName(const std::string& text);

@@ -56,17 +56,9 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
   }
 }
 
-template <class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
-
-// The cases of a table print as their names, in failure messages and in the test list.
-template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+// Found by argument-dependent lookup through these declarations.
+using e2e::caseName;
+using e2e::PrintTo;
 
 // ---------------------------------------------------------------------------------------------
 // Recording stand-ins

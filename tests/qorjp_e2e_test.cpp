@@ -45,17 +45,9 @@ std::string repeat(const std::string& s, int n) {
   return out;
 }
 
-template <class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
-
-// The cases of a table print as their names, in failure messages and in the test list.
-template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+// Found by argument-dependent lookup through these declarations.
+using e2e::caseName;
+using e2e::PrintTo;
 
 // ---------------------------------------------------------------------------------------------
 // Usage
