@@ -45,8 +45,8 @@ namespace fs = std::filesystem;
 using bench::Command;
 using bench::readFile;
 using bench::Rng;
-using bench::RunResult;
 using bench::runOnce;
+using bench::RunResult;
 using bench::section;
 using bench::TempDir;
 using bench::writeText;
@@ -54,7 +54,7 @@ using bench::writeText;
 constexpr double MIB = 1024.0 * 1024.0;
 constexpr double TIME_RATIO_GOAL = 1.5;  // pixbake time / floor time at most this
 
-constexpr int WIDTH = 256;   // the largest image pixbake accepts
+constexpr int WIDTH = 256;  // the largest image pixbake accepts
 constexpr int HEIGHT = 128;
 constexpr int OPAQUE_COLORS = 2047;  // with the key colour, the 2048 a record can index
 constexpr Rgba KEY{255, 0, 255, 255};
@@ -270,14 +270,15 @@ std::string checkMessages(const std::string& text, const InputSet& input) {
     from = end + 1;
     char name[64] = {};
     int first = 0, last = 0, colors = 0, width = 0, bytes = 0;
-    if (std::sscanf(line.c_str(), "Processing %63[^:]:  %d -> %d   %d colors = %d bits, total %d bytes",
-                    name, &first, &last, &colors, &width, &bytes) != 6)
+    if (std::sscanf(line.c_str(),
+                    "Processing %63[^:]:  %d -> %d   %d colors = %d bits, total %d bytes", name,
+                    &first, &last, &colors, &width, &bytes) != 6)
       return "unexpected line: " + line;
     auto it = std::find_if(input.images.begin(), input.images.end(),
                            [&](const GeneratedImage& g) { return g.name == name; });
     if (it == input.images.end()) return "line for an unknown file: " + line;
-    if (first != it->firstColumn || last != it->lastColumn || colors != it->colors ||
-        width != 11 || bytes != it->recordBytes)
+    if (first != it->firstColumn || last != it->lastColumn || colors != it->colors || width != 11 ||
+        bytes != it->recordBytes)
       return "expected columns " + std::to_string(it->firstColumn) + " -> " +
              std::to_string(it->lastColumn) + ", " + std::to_string(it->colors) +
              " colors, 11 bits, " + std::to_string(it->recordBytes) + " bytes: " + line;
@@ -299,7 +300,8 @@ std::string checkArchive(const std::string& archive, const InputSet& input) {
   std::size_t dataBytes = 0;
   for (const GeneratedImage& g : input.images) dataBytes += static_cast<std::size_t>(g.recordBytes);
   if (a.empty()) return "archive missing or empty";
-  if (byte(0) != n) return "first byte " + std::to_string(byte(0)) + ", expected " + std::to_string(n);
+  if (byte(0) != n)
+    return "first byte " + std::to_string(byte(0)) + ", expected " + std::to_string(n);
   std::size_t dataStart = 1 + 3 * n;
   if (a.size() != dataStart + dataBytes)
     return "archive of " + std::to_string(a.size()) + " bytes, expected " +
@@ -308,9 +310,10 @@ std::string checkArchive(const std::string& archive, const InputSet& input) {
   std::size_t offset = 0;  // where the next record starts in the data section
   for (std::size_t e = 0; e < n; ++e) {
     std::string entry = "head entry " + std::to_string(e) + ": ";
-    auto image = std::find_if(input.images.begin(), input.images.end(), [&](const GeneratedImage& g) {
-      return static_cast<unsigned>(g.id & 0xFF) == byte(1 + 3 * e);
-    });
+    auto image =
+        std::find_if(input.images.begin(), input.images.end(), [&](const GeneratedImage& g) {
+          return static_cast<unsigned>(g.id & 0xFF) == byte(1 + 3 * e);
+        });
     if (image == input.images.end()) return entry + "unknown id " + std::to_string(byte(1 + 3 * e));
     std::size_t index = static_cast<std::size_t>(image - input.images.begin());
     if (seen[index]) return entry + "id " + std::to_string(image->id) + " again";
@@ -352,10 +355,11 @@ bool checkRuns(const Command& pixbake, const Command& floor, const Layout& layou
   if (problem.empty()) problem = checkMessages(readFile(pixbake.stdoutPath), input);
   if (problem.empty()) problem = checkArchive(layout.archive, input);
   if (problem.empty())
-    std::printf("pixbake: exit 0, %zu images encoded as expected, archive %lld bytes, first "
-                "byte %zu\n",
-                input.images.size(), static_cast<long long>(fs::file_size(layout.archive)),
-                input.images.size());
+    std::printf(
+        "pixbake: exit 0, %zu images encoded as expected, archive %lld bytes, first "
+        "byte %zu\n",
+        input.images.size(), static_cast<long long>(fs::file_size(layout.archive)),
+        input.images.size());
   else
     std::printf("pixbake: FAILED: %s\n", problem.c_str());
 
@@ -407,12 +411,12 @@ int main(int argc, char** argv) {
     fewest = std::min(fewest, g.colors);
     most = std::max(most, g.colors);
   }
-  std::printf("%zu RGB PNG images of %dx%d, %d to %d distinct quantised colours each (the key "
-              "colour\nand opaque ones), %.2f MiB of PNG, %.1f Mpixels; the records take %.2f MiB\n",
-              input.images.size(), WIDTH, HEIGHT, fewest, most,
-              static_cast<double>(input.pngBytes) / MIB,
-              static_cast<double>(input.images.size()) * WIDTH * HEIGHT / 1e6,
-              static_cast<double>(recordBytes) / MIB);
+  std::printf(
+      "%zu RGB PNG images of %dx%d, %d to %d distinct quantised colours each (the key "
+      "colour\nand opaque ones), %.2f MiB of PNG, %.1f Mpixels; the records take %.2f MiB\n",
+      input.images.size(), WIDTH, HEIGHT, fewest, most, static_cast<double>(input.pngBytes) / MIB,
+      static_cast<double>(input.images.size()) * WIDTH * HEIGHT / 1e6,
+      static_cast<double>(recordBytes) / MIB);
 
   Command pixbake = bench::loggedCommand({KV_PIXBAKE_PATH}, layout.work, tmp.file("pixbake.out"));
   pixbake.outputs = {layout.work + "/head", layout.work + "/data", layout.archive};
@@ -426,8 +430,8 @@ int main(int argc, char** argv) {
     addRun(f, runOnce(floor));
     addRun(p, runOnce(pixbake));
   }
-  std::printf("%-8s %5s %10s %10s %10s %12s\n", "program", "runs", "best s", "ms/image",
-              "Mpixel/s", "peak RSS");
+  std::printf("%-8s %5s %10s %10s %10s %12s\n", "program", "runs", "best s", "ms/image", "Mpixel/s",
+              "peak RSS");
   printRow("floor", f, input);
   printRow("pixbake", p, input);
 

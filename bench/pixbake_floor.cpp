@@ -22,8 +22,8 @@ namespace {
 bool convert(const std::string& path, long long& pixels) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) return false;
-  SDL_Surface* converted = SDL_CreateRGBSurface(0, loaded->w, loaded->h, 32, 0xFF, 0xFF00,
-                                                0xFF0000, 0xFF000000);
+  SDL_Surface* converted =
+      SDL_CreateRGBSurface(0, loaded->w, loaded->h, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
   bool ok = converted != nullptr && SDL_UpperBlit(loaded, nullptr, converted, nullptr) == 0;
   if (ok) pixels += static_cast<long long>(converted->w) * converted->h;
   SDL_FreeSurface(loaded);

@@ -39,8 +39,8 @@ using bench::printGoal;
 using bench::printUnmeasured;
 using bench::readFile;
 using bench::Rng;
-using bench::RunResult;
 using bench::runOnce;
+using bench::RunResult;
 using bench::section;
 using bench::TempDir;
 using bench::writeText;
@@ -49,11 +49,11 @@ constexpr double MIB = 1024.0 * 1024.0;
 constexpr int DEFINE_COUNT = 30;
 
 // Goals of qorjp.
-constexpr double CPP_SPEEDUP_GOAL = 15.0;    // cpp time / qorjp time at least this
-constexpr double SED_RATIO_GOAL = 1.0;       // qorjp time / sed time at most this
-constexpr double STARTUP_RATIO_GOAL = 1.5;   // qorjp time / cat time at most this
-constexpr double RSS_GROWTH_SLACK = 0.10;    // peak memory may grow this much with 4x the input...
-constexpr double RSS_GROWTH_FLOOR_KB = 1024; // ...or this many KiB, whichever is more
+constexpr double CPP_SPEEDUP_GOAL = 15.0;     // cpp time / qorjp time at least this
+constexpr double SED_RATIO_GOAL = 1.0;        // qorjp time / sed time at most this
+constexpr double STARTUP_RATIO_GOAL = 1.5;    // qorjp time / cat time at most this
+constexpr double RSS_GROWTH_SLACK = 0.10;     // peak memory may grow this much with 4x the input...
+constexpr double RSS_GROWTH_FLOOR_KB = 1024;  // ...or this many KiB, whichever is more
 
 // A contender that is slow stops being repeated once its runs have taken this long.
 constexpr double RUN_BUDGET_SECONDS = 60.0;
@@ -189,8 +189,8 @@ class BigSourceGenerator {
   }
 
   void word(std::string& out) {
-    static const char* const words[] = {"count", "index", "width", "height", "offset", "frame",
-                                        "speed", "score", "level", "delta",  "tile",   "sprite",
+    static const char* const words[] = {"count",  "index",  "width", "height", "offset", "frame",
+                                        "speed",  "score",  "level", "delta",  "tile",   "sprite",
                                         "buffer", "cursor", "limit", "state"};
     out += rng_.pick(words);
   }
@@ -211,18 +211,10 @@ class BigSourceGenerator {
         word(out), out += " = ", word(out), out += '.', out += rng_.pick(calls), out += '(';
         word(out), out += ", ", number(out), out += ");";
         break;
-      case 2:
-        out += "if (", word(out), out += " < ", word(out), out += ") {";
-        break;
-      case 3:
-        out += '}';
-        break;
-      case 4:
-        out += "for (int i = 0; i < ", word(out), out += "; i++) {";
-        break;
-      case 5:
-        out += "return ", word(out), out += rng_.pick(ops), word(out), out += ';';
-        break;
+      case 2: out += "if (", word(out), out += " < ", word(out), out += ") {"; break;
+      case 3: out += '}'; break;
+      case 4: out += "for (int i = 0; i < ", word(out), out += "; i++) {"; break;
+      case 5: out += "return ", word(out), out += rng_.pick(ops), word(out), out += ';'; break;
       default:
         word(out), out += '[', number(out), out += "] = ", word(out);
         out += "; // keep the ", word(out), out += " in step";
@@ -397,8 +389,8 @@ void checkCppAcceptsSource(const Tools& tools, const TempDir& tmp) {
   if (r.exitStatus == 0 && errBytes == 0)
     std::printf("accepted (exit 0, nothing on stderr)\n");
   else
-    std::printf("NOT ACCEPTED (exit %d, %lld bytes on stderr, first: %s)\n", r.exitStatus,
-                errBytes, firstLine(c.stderrPath).c_str());
+    std::printf("NOT ACCEPTED (exit %d, %lld bytes on stderr, first: %s)\n", r.exitStatus, errBytes,
+                firstLine(c.stderrPath).c_str());
 }
 
 // qorjp writes one line per input line when nothing is included; anything else means the
@@ -464,9 +456,10 @@ void printThroughputGoals(const ThroughputResult& res) {
 ThroughputResult runThroughput(const Options& opts, const Tools& tools, const TempDir& tmp) {
   section("Throughput");
   SourceStats stats = writeBigSource(tmp.file("big.kvp"), opts.mb * (1ll << 20));
-  std::printf("input: %.1f MiB, %lld lines (about 70%% code, 10%% markers among %d defines, "
-              "ifdef/else/endif on half defined names, the rest blank)\n",
-              static_cast<double>(stats.bytes) / MIB, stats.lines, DEFINE_COUNT);
+  std::printf(
+      "input: %.1f MiB, %lld lines (about 70%% code, 10%% markers among %d defines, "
+      "ifdef/else/endif on half defined names, the rest blank)\n",
+      static_cast<double>(stats.bytes) / MIB, stats.lines, DEFINE_COUNT);
   if (!tools.cpp.empty()) checkCppAcceptsSource(tools, tmp);
 
   ThroughputResult res;
@@ -535,9 +528,8 @@ void runStartup(const Options& opts, const Tools& tools, const TempDir& tmp) {
   std::string input = tmp.file("GameScreen.java.kvp");
   writeText(input, typicalSource());
   // The defines a debug build of a configuration named demo hands to qorjp.
-  Command qorjp{{tools.qorjp, input, "-o", tmp.file("GameScreen.java"), "-s", "TARGET_MIDP",
-                 "2.0", "-s", "TARGET_CLDC", "1.1", "-s", "TARGET", "demo", "-s", "DEBUG",
-                 "DEBUG"}};
+  Command qorjp{{tools.qorjp, input, "-o", tmp.file("GameScreen.java"), "-s", "TARGET_MIDP", "2.0",
+                 "-s", "TARGET_CLDC", "1.1", "-s", "TARGET", "demo", "-s", "DEBUG", "DEBUG"}};
   Command cat{{tools.cat, input}};
   cat.stdoutPath = tmp.file("GameScreen.copy");
 
@@ -611,8 +603,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  Tools tools{fs::absolute(opts.qorjp).lexically_normal().string(), findProgram("cpp"), findProgram("sed"),
-              findProgram("cat")};
+  Tools tools{fs::absolute(opts.qorjp).lexically_normal().string(), findProgram("cpp"),
+              findProgram("sed"), findProgram("cat")};
   std::printf("qorjp benchmark (MiB = 2^20 bytes; times are wall clock, monotonic)\n");
   printTools(tools, tmp);
 

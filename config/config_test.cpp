@@ -234,7 +234,8 @@ class LoadTest : public ::testing::Test {
 };
 
 TEST_F(LoadTest, FilesAndTheirFailures) {
-  Tree tree(loadQorCFGFile(file("KVMakefile", "common { jar = \"a b.jar\" }\r\nconfig = demo\r\n")));
+  Tree tree(
+      loadQorCFGFile(file("KVMakefile", "common { jar = \"a b.jar\" }\r\nconfig = demo\r\n")));
   ASSERT_NE(nullptr, tree);
   EXPECT_EQ("root{common{jar=a b.jar} config=demo}", show(tree.get()));
   EXPECT_EQ(nullptr, loadQorCFGFile(file("empty", "")));

@@ -73,8 +73,9 @@ struct TreeDeleter {
 int runKvmake(const std::vector<std::string>& args) {
   const CommandLine line = readArguments(args);
   if (line.help) {
-    std::printf("usage: kvmake [config]\n  or   kvmake [config] --release\n"
-                "  or   kvmake --run <config>\n");
+    std::printf(
+        "usage: kvmake [config]\n  or   kvmake [config] --release\n"
+        "  or   kvmake --run <config>\n");
     return 0;
   }
   if (line.run && line.config.empty()) {

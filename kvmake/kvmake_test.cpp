@@ -1,6 +1,6 @@
+#include "kvmake/kvmake.h"
 #include "kvmake/build.h"
 #include "kvmake/command.h"
-#include "kvmake/kvmake.h"
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
 
@@ -125,15 +125,17 @@ TEST_F(KvmakeTest, ReleaseBuildObfuscatesWithItsScript) {
   ASSERT_EQ(5u, commands.size());
   EXPECT_NE(std::string::npos, commands[1].find(" -g:none "));
   EXPECT_EQ("java -jar /usr/share/java/proguard.jar @kvbuild.proguardscript.pro", commands[2]);
-  EXPECT_EQ("preverify -d kvbuild/preverify -classpath lib/midpapi.jar:lib/cldcapi.jar "
-            "kvbuild/obfuscated",
-            commands[3]);
+  EXPECT_EQ(
+      "preverify -d kvbuild/preverify -classpath lib/midpapi.jar:lib/cldcapi.jar "
+      "kvbuild/obfuscated",
+      commands[3]);
   EXPECT_FALSE(fs::exists("kvbuild.proguardscript.pro"));
   EXPECT_NE(std::string::npos, printed.find("    2. Compiling\n       2b. Obfuscating\n"));
-  EXPECT_EQ("MIDlet-1: Game, , com.example.Game\nMIDlet-Name: Game\nMIDlet-Vendor: Q Games\n"
-            "MIDlet-Version: 2\nMicroEdition-Configuration: CLDC-1.1\n"
-            "MicroEdition-Profile: MIDP-2.0\n",
-            read("kvbuild/MANIFEST.MF"));
+  EXPECT_EQ(
+      "MIDlet-1: Game, , com.example.Game\nMIDlet-Name: Game\nMIDlet-Vendor: Q Games\n"
+      "MIDlet-Version: 2\nMicroEdition-Configuration: CLDC-1.1\n"
+      "MicroEdition-Profile: MIDP-2.0\n",
+      read("kvbuild/MANIFEST.MF"));
 }
 
 TEST_F(KvmakeTest, ValidationReportsTheFirstMissingSetting) {
@@ -186,14 +188,15 @@ TEST_F(KvmakeTest, CtrlCInAnIgnoredCommandStopsTheBuild) {
     commands.push_back(command);
     return command.rfind("qorjp ", 0) == 0 ? SIGINT : 0;
   });
-  EXPECT_EQ(1, run(std::string(DEMO) + "config = s { sources = src jar = s.jar mainclass = A }",
-                   {"s"}));
+  EXPECT_EQ(
+      1, run(std::string(DEMO) + "config = s { sources = src jar = s.jar mainclass = A }", {"s"}));
   EXPECT_EQ(0u, commands.back().rfind("qorjp ", 0));  // nothing ran after it
 }
 
 TEST_F(KvmakeTest, SettingsCommonThenConfiguration) {
   const std::string text =
-      "common { win32_javac = j win32_preverify = p win32_bootclasses = l jar = common.jar bootjars { jar = a.jar jar = b.jar jar } define { name = D } "
+      "common { win32_javac = j win32_preverify = p win32_bootclasses = l jar = common.jar "
+      "bootjars { jar = a.jar jar = b.jar jar } define { name = D } "
       "define { value = ignored } useJARInEmulator = yes }\n"
       "config = x { jar = own.jar bootjars { jar = c.jar } define { name = E value = e } "
       "mainclass = Top cldc midp = 2.0 }\n";

@@ -72,8 +72,8 @@ void validate(const Settings& s) {
     fail("error: '" + s.jar + "' does not have a '.jar' extension!");
   }
   const std::pair<const std::string*, const char*> required[] = {
-      {&s.mainclass, "mainclass"}, {&s.javac, "javac"}, {&s.preverify, "preverify"},
-      {&s.bootclasses, "bootclasses"}, {&s.cldc, "cldc"}, {&s.midp, "midp"},
+      {&s.mainclass, "mainclass"},     {&s.javac, "javac"}, {&s.preverify, "preverify"},
+      {&s.bootclasses, "bootclasses"}, {&s.cldc, "cldc"},   {&s.midp, "midp"},
   };
   for (const auto& [value, name] : required) {
     if (value->empty()) fail(std::string("error: ") + name + " not set!");

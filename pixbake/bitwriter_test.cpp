@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -113,10 +113,26 @@ TEST(PaletteTest, AgreesWithALinearScan) {
 
 TEST(BitsForTest, SmallestWidthThatHoldsN) {
   const int cases[][2] = {
-      {INT_MIN, 1}, {-1, 1},     {0, 1},          {1, 1},           {2, 1},
-      {3, 2},       {4, 2},      {5, 3},          {8, 3},           {9, 4},
-      {16, 4},      {17, 5},     {2047, 11},      {2048, 11},       {2049, 12},
-      {1 << 29, 29}, {(1 << 29) + 1, 30}, {1 << 30, 30}, {(1 << 30) + 1, -1}, {INT_MAX, -1},
+      {INT_MIN, 1},
+      {-1, 1},
+      {0, 1},
+      {1, 1},
+      {2, 1},
+      {3, 2},
+      {4, 2},
+      {5, 3},
+      {8, 3},
+      {9, 4},
+      {16, 4},
+      {17, 5},
+      {2047, 11},
+      {2048, 11},
+      {2049, 12},
+      {1 << 29, 29},
+      {(1 << 29) + 1, 30},
+      {1 << 30, 30},
+      {(1 << 30) + 1, -1},
+      {INT_MAX, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(c[1], bitsFor(c[0])) << c[0];
 }
@@ -152,8 +168,8 @@ TEST_F(BitWriterTest, OnlyTheLowestBitsOfAValueAreWritten) {
       {31, INT_MIN, {0x00, 0x00, 0x00, 0x00}},
       {32, INT_MIN, {0x00, 0x00, 0x00, 0x80}},
       {32, -1, {0xFF, 0xFF, 0xFF, 0xFF}},
-      {33, 1, {0x01, 0x00, 0x00, 0x00, 0x00}},                 // the sign of a positive n is 0
-      {40, INT_MIN, {0x00, 0x00, 0x00, 0x80, 0xFF}},           // a negative one keeps giving 1s
+      {33, 1, {0x01, 0x00, 0x00, 0x00, 0x00}},        // the sign of a positive n is 0
+      {40, INT_MIN, {0x00, 0x00, 0x00, 0x80, 0xFF}},  // a negative one keeps giving 1s
       {70, -2, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F}},
       {0, 5, {}},
       {-3, 5, {}},

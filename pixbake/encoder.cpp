@@ -94,8 +94,8 @@ int runLength(const Rows& c, int height) { return c.top < 0 ? height : c.bottom 
 // channel is blended over the new surface's zeroed (black) pixels, so artists mark transparency
 // with the key colour, not with alpha.
 Surface convert(SDL_Surface* image) {
-  Surface surface(SDL_CreateRGBSurface(0, image->w, image->h, 32, 0xFF, 0xFF00, 0xFF0000,
-                                       0xFF000000));
+  Surface surface(
+      SDL_CreateRGBSurface(0, image->w, image->h, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000));
   if (!surface || SDL_UpperBlit(image, nullptr, surface.get(), nullptr) < 0) return nullptr;
   return surface;
 }

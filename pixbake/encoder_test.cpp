@@ -103,16 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
     Encoder, RecordTest,
     ::testing::Values(
         // Palette in order of first appearance; column 0 is all key colour and left out.
-        RecordCase{"KeyColumnAndFourColours",
-                   Image(3, 2, {KEY, RED, KEY, KEY, GREEN, BLUE}),
+        RecordCase{"KeyColumnAndFourColours", Image(3, 2, {KEY, RED, KEY, KEY, GREEN, BLUE}),
                    "32 20 f8 07 fe 1f 00 80 1f 00 80 3f 10 80 90 21 18",
                    "  1 -> 2   4 colors = 2 bits, total 17 bytes\n"},
         RecordCase{"OneColour", Image(8, 4, rgb(10, 20, 30)),
                    "81 40 20 14 07 70 00 02 00 01 80 00 40 00 20 00 10 00 08 00 04 00",
                    "  0 -> 7   1 colors = 1 bits, total 22 bytes\n"},
         // 64 bits of fields: the flush still appends a whole zero byte.
-        RecordCase{"EndsOnAByteBoundary", Image(1, 3, rgb(4, 8, 12)),
-                   "11 30 10 08 03 00 80 01 00",
+        RecordCase{"EndsOnAByteBoundary", Image(1, 3, rgb(4, 8, 12)), "11 30 10 08 03 00 80 01 00",
                    "  0 -> 0   1 colors = 1 bits, total 9 bytes\n"}),
     [](const auto& p) { return p.param.name; });
 
@@ -148,8 +146,7 @@ TEST_P(KeyColourTest, DecidesTheFirstColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoder, KeyColourTest,
-                         ::testing::Values(KeyCase{236, 15, 236, true},
-                                           KeyCase{255, 0, 255, true},
+                         ::testing::Values(KeyCase{236, 15, 236, true}, KeyCase{255, 0, 255, true},
                                            KeyCase{235, 0, 255, false},
                                            KeyCase{255, 16, 255, false},
                                            KeyCase{255, 0, 235, false}));
@@ -159,9 +156,7 @@ TEST_F(EncoderTest, RunsStoreTheKeyPixelsBetweenVisibleOnes) {
   // run. Both are stored with the key colour's own index.
   const std::uint32_t k = KEY;
   const std::uint32_t r = RED;
-  const Image image(3, 3, {k, k, r,
-                           r, k, k,
-                           k, k, r});
+  const Image image(3, 3, {k, k, r, r, k, k, k, k, r});
   encode(image);
   const Sprite s = decodeSprite(streamText(), 0);
   ASSERT_EQ(3u, s.columns.size());
@@ -219,9 +214,9 @@ TEST_F(EncoderTest, TooManyColoursWriteNothing) {
 
 TEST_F(EncoderTest, FieldsKeepTheirLowestBits) {
   Image image(256, 128, KEY);
-  for (int y = 40; y < 46; ++y) image.at(10, y) = RED;  // start row 40
+  for (int y = 40; y < 46; ++y) image.at(10, y) = RED;    // start row 40
   for (int y = 5; y < 105; ++y) image.at(20, y) = GREEN;  // run of 100 rows
-  image.at(70, 0) = BLUE;                                  // last column 70
+  image.at(70, 0) = BLUE;                                 // last column 70
   encode(image);
   const SpriteGeometry full = image.geometry();
   Sprite s;

@@ -98,7 +98,7 @@ bool makeGfx() {
 
   if (std::fputc(imagesEncoded() & 0xFF, archive.get()) == EOF) return fail("write", ARCHIVE_PATH);
   const std::pair<std::FILE*, const char*> parts[] = {{headIn.get(), HEAD_PATH},
-                                                       {data.get(), DATA_PATH}};
+                                                      {data.get(), DATA_PATH}};
   for (const auto& [in, path] : parts) {
     if (!copyData(in, archive.get())) {
       return std::ferror(in) ? fail("read", path) : fail("write", ARCHIVE_PATH);

@@ -95,7 +95,9 @@ bool parseTiles(const std::string& path) {
   return true;
 }
 
-void addIDEntry(std::string_view name, int id) { identry.push_back(IDEntry{std::string(name), id}); }
+void addIDEntry(std::string_view name, int id) {
+  identry.push_back(IDEntry{std::string(name), id});
+}
 
 int getIDEntry(std::string_view name) {
   // The first entry of a name wins: a later duplicate in the table is never seen.

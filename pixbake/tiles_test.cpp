@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -58,9 +58,16 @@ TEST(GetTokenTest, SplitsOnTheSixWhiteSpaceBytesOnly) {
   EXPECT_EQ("", getToken(text, cursor));
   EXPECT_EQ(text.size(), cursor);
   // Control bytes other than the six, and bytes from 128 up, belong to tokens.
-  const std::string odd = "a\x01" "b\xA0" "c\x85 d";
+  const std::string odd =
+      "a\x01"
+      "b\xA0"
+      "c\x85 d";
   cursor = 0;
-  EXPECT_EQ("a\x01" "b\xA0" "c\x85", getToken(odd, cursor));
+  EXPECT_EQ(
+      "a\x01"
+      "b\xA0"
+      "c\x85",
+      getToken(odd, cursor));
   EXPECT_EQ("d", getToken(odd, cursor));
   std::size_t past = 99;
   EXPECT_EQ("", getToken("gfx", past));

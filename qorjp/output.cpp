@@ -1,8 +1,8 @@
 #include "qorjp/output.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 // Bytes gathered before they go to the file in one write.

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -23,14 +23,12 @@ bool haveOutputFile = false;
 dev_t outputDev = 0;
 ino_t outputIno = 0;
 
-void say(const char* format, const std::string& arg) {
-  std::printf(format, arg.c_str());
-}
+void say(const char* format, const std::string& arg) { std::printf(format, arg.c_str()); }
 
 // Space, tab, line feed, vertical tab, form feed and carriage return; no other byte.
 bool isWhite(char c) {
-  constexpr unsigned long long WHITE = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' |
-                                       1ull << '\f' | 1ull << '\r';
+  constexpr unsigned long long WHITE =
+      1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
   const auto u = static_cast<unsigned char>(c);
   return u <= ' ' && (WHITE >> u & 1) != 0;
 }
@@ -39,7 +37,8 @@ bool isWhite(char c) {
 // and lines are long enough for a naive one to be quadratic.
 std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_t from = 0) {
   if (pattern.empty() || pattern.size() > text.size() - from) return std::string_view::npos;
-  const void* hit = ::memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
+  const void* hit =
+      ::memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
   return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data())
              : std::string_view::npos;
 }
@@ -117,9 +116,9 @@ struct FdCloser {
 
 // What one file being read keeps; every level of inclusion has its own.
 struct FileState {
-  std::string dir;        // the path up to its last separator
-  bool atRoot = false;    // the only separator is the first byte: includes join onto "/"
-  long long skip = 0;     // skip level: 0 writes text, above 0 writes skip comments
+  std::string dir;      // the path up to its last separator
+  bool atRoot = false;  // the only separator is the first byte: includes join onto "/"
+  long long skip = 0;   // skip level: 0 writes text, above 0 writes skip comments
 };
 
 std::string_view trim(std::string_view line) {
@@ -216,9 +215,9 @@ struct Directive {
 };
 
 constexpr Directive DIRECTIVES[] = {
-    {"ifdef", doIfdef},   {"ifndef", doIfndef}, {"ifeq", doIfeq},
-    {"elseifeq", doElseifeq}, {"else", doElse}, {"endif", doEndif},
-    {"define", doDefine}, {"undef", doUndef},   {"include", doInclude},
+    {"ifdef", doIfdef},       {"ifndef", doIfndef}, {"ifeq", doIfeq},
+    {"elseifeq", doElseifeq}, {"else", doElse},     {"endif", doEndif},
+    {"define", doDefine},     {"undef", doUndef},   {"include", doInclude},
 };
 
 void directive(FileState& f, std::string_view line, std::size_t pos) {

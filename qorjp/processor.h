@@ -27,7 +27,8 @@ void setDisableReplacing(int disable);
 // The file that the output goes to: an include that resolves to it is refused rather than read
 // while it grows.
 void setOutputFile(dev_t dev, ino_t ino);
-// Back to the start state: no output (file), depth 0, substitution on. The define table is not touched.
+// Back to the start state: no output (file), depth 0, substitution on. The define table is not
+// touched.
 void resetProcessor();
 
 // Processes the file at `path` into the output at the current include depth. Problems are

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,9 +31,16 @@ TEST(GetTokenTest, SplitsOnTheSixWhiteSpaceBytesOnly) {
   EXPECT_EQ(line.size(), pos);
   EXPECT_EQ("", getToken(line, pos));
   // Bytes outside the six, such as 0x01 or 0xA0, belong to tokens.
-  const std::string odd = "a\x01" "b\xA0" "c d";
+  const std::string odd =
+      "a\x01"
+      "b\xA0"
+      "c d";
   pos = 0;
-  EXPECT_EQ("a\x01" "b\xA0" "c", getToken(odd, pos));
+  EXPECT_EQ(
+      "a\x01"
+      "b\xA0"
+      "c",
+      getToken(odd, pos));
   std::size_t past = 99;
   EXPECT_EQ("", getToken("#", past));
 }
@@ -60,9 +67,9 @@ TEST(ReplaceTest, RestartRule) {
       {"$A$", "$A$", "1", "1"},
       {"x$A$y$A$z", "$A$", "", "xyz"},
       {"no marker", "$A$", "1", "no marker"},
-      {"$$A$", "$A$", "A$", "A$"},          // the value re-forms a marker with the '$' before it
-      {"$A$A$", "$A$", "$", "$"},           // overlapping markers, each re-formed
-      {"$$$$$", "$$", "", "$"},             // the marker of the empty name
+      {"$$A$", "$A$", "A$", "A$"},  // the value re-forms a marker with the '$' before it
+      {"$A$A$", "$A$", "$", "$"},   // overlapping markers, each re-formed
+      {"$$$$$", "$$", "", "$"},     // the marker of the empty name
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.want, replace(c.text, c.pattern, c.value)) << c.text << " / " << c.value;
@@ -179,7 +186,8 @@ TEST_F(ParseTest, LinesAndDirectives) {
       {" \t \n", "\n"},
       {"no line feed at the end", "no line feed at the end\n"},
       {"  # define X\n", "// DIRECTIVE: # define X\n"},
-      {"\t//#ifdef X\nin\n//#endif\n", "// DIRECTIVE: //#ifdef X\n// SKIP-0001: in\n// DIRECTIVE: //#endif\n"},
+      {"\t//#ifdef X\nin\n//#endif\n",
+       "// DIRECTIVE: //#ifdef X\n// SKIP-0001: in\n// DIRECTIVE: //#endif\n"},
       {"#\n", "// DIRECTIVE: #\n"},
       {"//#\n", "//#\n"},
       {"#bogus words\n", "// DIRECTIVE: #bogus words\n"},
@@ -196,27 +204,27 @@ TEST_F(ParseTest, SkipLevels) {
   // Each case: the source, then the skip level after each of its lines (or '-' where the line
   // is a directive or empty and so carries no level).
   const std::string src =
-      "#ifdef DEBUG\n"      // S0 -> 1
-      "a\n"                 // SKIP-0001
-      "#ifdef DEBUG\n"      // 2
-      "b\n"                 // SKIP-0002
-      "#else\n"             // stays 2
-      "c\n"                 // SKIP-0002
-      "#elseifeq X 1\n"     // stays 2
-      "#endif\n"            // 1
-      "\t\n"                // empty line, not a skip comment
-      "#else\n"             // 0
-      "d $QORJP$\n"         // text
-      "#ifndef DEBUG\n"     // stays 0
-      "#ifeq X 2\n"         // X is 1: 1
-      "e\n"                 // SKIP-0001
-      "#elseifeq X 1\n"     // 0
-      "f\n"                 // text
-      "#else\n"             // 1
-      "g\n"                 // SKIP-0001
-      "#endif\n"            // 0
-      "#endif\n"            // 0 (outside any conditional)
-      "#endif\n"            // 0
+      "#ifdef DEBUG\n"   // S0 -> 1
+      "a\n"              // SKIP-0001
+      "#ifdef DEBUG\n"   // 2
+      "b\n"              // SKIP-0002
+      "#else\n"          // stays 2
+      "c\n"              // SKIP-0002
+      "#elseifeq X 1\n"  // stays 2
+      "#endif\n"         // 1
+      "\t\n"             // empty line, not a skip comment
+      "#else\n"          // 0
+      "d $QORJP$\n"      // text
+      "#ifndef DEBUG\n"  // stays 0
+      "#ifeq X 2\n"      // X is 1: 1
+      "e\n"              // SKIP-0001
+      "#elseifeq X 1\n"  // 0
+      "f\n"              // text
+      "#else\n"          // 1
+      "g\n"              // SKIP-0001
+      "#endif\n"         // 0
+      "#endif\n"         // 0 (outside any conditional)
+      "#endif\n"         // 0
       "h\n";
   setDefine("X", "1");
   setDefine("QORJP", "0.1");
@@ -265,11 +273,15 @@ TEST_F(ParseTest, IncludesJoinTheIncludingFilesDirectory) {
                                 "#ifdef NOPE\n#include nowhere.kvh\n#endif\n#include missing.kvh\n"
                                 "end\n");
   const std::string d = (dir_ / "src").string();
-  EXPECT_EQ("// INCLUDING: " + d + "/sub/b.kvh\nb\n// DIRECTIVE: #define FROM_B\n"
+  EXPECT_EQ("// INCLUDING: " + d +
+                "/sub/b.kvh\nb\n// DIRECTIVE: #define FROM_B\n"
                 "// DIRECTIVE: #ifdef NOPE\nafter FROM_B\n"
-                "// INCLUDING: " + d + "/sub/../c.kvh\nc\n"
+                "// INCLUDING: " +
+                d +
+                "/sub/../c.kvh\nc\n"
                 "// DIRECTIVE: #ifdef NOPE\n// DIRECTIVE: #endif\n"
-                "// INCLUDING: " + d + "/missing.kvh\nend\n",
+                "// INCLUDING: " +
+                d + "/missing.kvh\nend\n",
             run(main));
   EXPECT_EQ("Cannot open " + d + "/missing.kvh\n", printed);
 }
@@ -279,7 +291,8 @@ TEST_F(ParseTest, SelfInclusionStopsBelowDepth65) {
   const std::string out = run(self);
   std::size_t comments = 0;
   std::size_t lines = 0;
-  for (std::size_t at = 0; (at = out.find("// INCLUDING:", at)) != std::string::npos; ++at) ++comments;
+  for (std::size_t at = 0; (at = out.find("// INCLUDING:", at)) != std::string::npos; ++at)
+    ++comments;
   for (char c : out) lines += c == '\n';
   EXPECT_EQ(65u, comments);
   EXPECT_EQ(65u + 65u, lines);  // 65 files' "x" plus their include comments
@@ -299,8 +312,8 @@ TEST_F(ParseTest, LongLinesComeInPiecesOf32767Bytes) {
   const std::string out = run(file("in.kvp", longLine));
   // The first piece keeps its 32765 a's after trimming; the third begins with the rest of the
   // a's, so "#tail" does not make it a directive.
-  const std::string want = std::string(MAX_LINE - 2, 'a') + "\n" + std::string(MAX_LINE, 'a') +
-                           "\n" + "aa#tail\n";
+  const std::string want =
+      std::string(MAX_LINE - 2, 'a') + "\n" + std::string(MAX_LINE, 'a') + "\n" + "aa#tail\n";
   EXPECT_EQ(want, out);
 }
 

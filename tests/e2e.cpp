@@ -1,19 +1,19 @@
 #include "e2e.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <poll.h>
-#include <signal.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -100,9 +100,8 @@ std::vector<std::string> environmentWith(const Env& env) {
 
 }  // namespace
 
-Result runIn(const fs::path& cwd, const std::string& program,
-             const std::vector<std::string>& args, std::chrono::milliseconds timeout,
-             const Env& env) {
+Result runIn(const fs::path& cwd, const std::string& program, const std::vector<std::string>& args,
+             std::chrono::milliseconds timeout, const Env& env) {
   Result r;
   // Everything the child needs is prepared before fork: after it only async-signal-safe calls.
   std::vector<std::string> words{program};

@@ -121,10 +121,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 // Table cases print as their names, in failure messages and in the test list. A test file brings
 // this into its own namespace with `using e2e::PrintTo;`, where GoogleTest looks for it.
 template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // A test name made of `text`: every byte that is not a letter or digit becomes '_'.
 std::string testName(const std::string& text);

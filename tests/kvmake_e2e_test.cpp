@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -19,7 +20,6 @@
 #include <ostream>
 #include <string>
 #include <utility>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -383,8 +383,8 @@ TEST_F(Kvmake, ReleaseWritesProguardScript) {
 
 struct BootCase {
   std::string name;
-  std::string common;  // bootjars entries of `common`
-  std::string config;  // bootjars entries of demo
+  std::string common;             // bootjars entries of `common`
+  std::string config;             // bootjars entries of demo
   std::vector<std::string> jars;  // as the class path lists them
 };
 
@@ -403,13 +403,12 @@ TEST_P(KvmakeBootjars, ListsJarsNewestFirst) {
   }
   // Without boot jars the option is directly followed by the next word.
   const std::string cp = classPath.empty() ? "" : classPath + " ";
-  EXPECT_EQ(
-      (Lines{"javac -bootclasspath " + cp +
-                 "-g:none -sourcepath kvbuild/src -classpath kvbuild/src -d kvbuild/build "
-                 "kvbuild/src/com/example/Game.java",
-             "java -jar tools/proguard.jar @kvbuild.proguardscript.pro",
-             "preverify -d kvbuild/preverify -classpath " + cp + "kvbuild/obfuscated", JAR}),
-      log());
+  EXPECT_EQ((Lines{"javac -bootclasspath " + cp +
+                       "-g:none -sourcepath kvbuild/src -classpath kvbuild/src -d kvbuild/build "
+                       "kvbuild/src/com/example/Game.java",
+                   "java -jar tools/proguard.jar @kvbuild.proguardscript.pro",
+                   "preverify -d kvbuild/preverify -classpath " + cp + "kvbuild/obfuscated", JAR}),
+            log());
   EXPECT_EQ("-injars kvbuild/build\n-outjars kvbuild/obfuscated\n" + libraryJars +
                 "-defaultpackage ''\n-overloadaggressively\n-allowaccessmodification\n"
                 "-keep public class ** extends javax.microedition.midlet.MIDlet { public *; }\n",
@@ -418,17 +417,20 @@ TEST_P(KvmakeBootjars, ListsJarsNewestFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Order, KvmakeBootjars,
-    ::testing::Values(
-        BootCase{"None", "", "", {}},
-        BootCase{"CommonOnly", BOOTJARS, "", {"midpapi.jar", "cldcapi.jar"}},
-        BootCase{"ConfigurationFirst", "  bootjars { jar = a.jar jar = b.jar }\n",
-                 "  bootjars { jar = c.jar jar = d.jar }\n",
-                 {"d.jar", "c.jar", "b.jar", "a.jar"}},
-        BootCase{"EveryBootjarsEntryAdds", "",
-                 "  bootjars { jar = a.jar }\n  bootjars { jar = b.jar }\n", {"b.jar", "a.jar"}},
-        BootCase{"OnlyJarChildrenWithValues", "",
-                 "  bootjars = own.jar { jar = a.jar jar lib = z.jar jar = b.jar }\n",
-                 {"b.jar", "a.jar"}}),
+    ::testing::Values(BootCase{"None", "", "", {}},
+                      BootCase{"CommonOnly", BOOTJARS, "", {"midpapi.jar", "cldcapi.jar"}},
+                      BootCase{"ConfigurationFirst",
+                               "  bootjars { jar = a.jar jar = b.jar }\n",
+                               "  bootjars { jar = c.jar jar = d.jar }\n",
+                               {"d.jar", "c.jar", "b.jar", "a.jar"}},
+                      BootCase{"EveryBootjarsEntryAdds",
+                               "",
+                               "  bootjars { jar = a.jar }\n  bootjars { jar = b.jar }\n",
+                               {"b.jar", "a.jar"}},
+                      BootCase{"OnlyJarChildrenWithValues",
+                               "",
+                               "  bootjars = own.jar { jar = a.jar jar lib = z.jar jar = b.jar }\n",
+                               {"b.jar", "a.jar"}}),
     caseName<BootCase>);
 
 // ---------------------------------------------------------------------------------------------
@@ -477,8 +479,7 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptorCase{"MidletEntry",
                        "midlet {\n  title = \"Space Game\"\n  vendor = 'Q \"Games\"'\n"
                        "  version = 2.1\n}\n",
-                       "",
-                       "deploy/demo/game.jad",
+                       "", "deploy/demo/game.jad",
                        "MIDlet-1: Space Game, , com.example.Game\n"
                        "MIDlet-Name: Space Game\n"
                        "MIDlet-Vendor: Q \"Games\"\n"
@@ -576,8 +577,8 @@ const std::vector<std::pair<std::string, std::string>> REQUIRED = {
 
 // Leaving out the n-th setting and all after it shows that the n-th check comes first.
 std::vector<ValidationCase> orderCases() {
-  const std::vector<std::string> names = {"Jar", "Mainclass", "Javac", "Preverify",
-                                          "Bootclasses", "Cldc", "Midp"};
+  const std::vector<std::string> names = {"Jar",         "Mainclass", "Javac", "Preverify",
+                                          "Bootclasses", "Cldc",      "Midp"};
   std::vector<ValidationCase> cases;
   for (std::size_t n = 0; n < REQUIRED.size(); ++n) {
     std::string config;
@@ -599,30 +600,30 @@ std::string allBut(const std::string& setting, const std::string& line) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, KvmakeValidation,
-    ::testing::Values(
-        ValidationCase{"JarWithoutJarExtension", "", allBut("jar ", "  jar = game.zip\n"),
-                       "error: 'game.zip' does not have a '.jar' extension!\n"},
-        ValidationCase{"ExtensionCheckedBeforeMainclass", "", "  jar = game.zip\n",
-                       "error: 'game.zip' does not have a '.jar' extension!\n"},
-        ValidationCase{"JarKeyWithoutValue", "", allBut("jar ", "  jar\n"),
-                       "error: jar not set!\n"},
-        ValidationCase{"CldcKeyWithoutValue", "", allBut("cldc", "  cldc\n"),
-                       "error: cldc not set!\n"},
-        ValidationCase{"MidpKeyWithoutValue", "", allBut("midp", "  midp\n"),
-                       "error: midp not set!\n"},
-        ValidationCase{"KeyWithoutValueUnsetsCommon", "  win32_javac = javac\n",
-                       allBut("win32_javac", "  win32_javac\n"), "error: javac not set!\n"}),
+    ::testing::Values(ValidationCase{"JarWithoutJarExtension", "",
+                                     allBut("jar ", "  jar = game.zip\n"),
+                                     "error: 'game.zip' does not have a '.jar' extension!\n"},
+                      ValidationCase{"ExtensionCheckedBeforeMainclass", "", "  jar = game.zip\n",
+                                     "error: 'game.zip' does not have a '.jar' extension!\n"},
+                      ValidationCase{"JarKeyWithoutValue", "", allBut("jar ", "  jar\n"),
+                                     "error: jar not set!\n"},
+                      ValidationCase{"CldcKeyWithoutValue", "", allBut("cldc", "  cldc\n"),
+                                     "error: cldc not set!\n"},
+                      ValidationCase{"MidpKeyWithoutValue", "", allBut("midp", "  midp\n"),
+                                     "error: midp not set!\n"},
+                      ValidationCase{"KeyWithoutValueUnsetsCommon", "  win32_javac = javac\n",
+                                     allBut("win32_javac", "  win32_javac\n"),
+                                     "error: javac not set!\n"}),
     caseName<ValidationCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Command line: which configurations are built, and in which form
 
-const std::string TWO_CONFIGS =
-    "common {\n" + TOOLS + BOOTJARS + PROGUARD +
-    "}\n"
-    "config = a { mainclass = com.example.Game jar = a.jar }\n"
-    "config = b { mainclass = com.example.Game jar = b.jar }\n"
-    "config = a { mainclass = com.example.Game jar = second.jar }\n";
+const std::string TWO_CONFIGS = "common {\n" + TOOLS + BOOTJARS + PROGUARD +
+                                "}\n"
+                                "config = a { mainclass = com.example.Game jar = a.jar }\n"
+                                "config = b { mainclass = com.example.Game jar = b.jar }\n"
+                                "config = a { mainclass = com.example.Game jar = second.jar }\n";
 
 struct CommandLineCase {
   std::string name;
@@ -653,15 +654,15 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"OneName", {"b"}, 0, built("b"), {"deploy/b/b.jar"}},
         CommandLineCase{"LaterNameReplacesEarlier", {"a", "b"}, 0, built("b"), {"deploy/b/b.jar"}},
         CommandLineCase{"FirstEntryOfTheName", {"a"}, 0, built("a"), {"deploy/a/a.jar"}},
-        CommandLineCase{"NameIsCaseSensitive", {"A"}, 1,
-                        "error: cannot find configuration entry 'A'\n"},
+        CommandLineCase{
+            "NameIsCaseSensitive", {"A"}, 1, "error: cannot find configuration entry 'A'\n"},
         // Each entry is built by its name, so the first entry of a name is built once per entry.
-        CommandLineCase{"EmptyNameBuildsAll",
-                        {"a", ""},
-                        0,
-                        ALL_BANNER + "\n" + built("a") + "\n" + built("b") + "\n" + built("a") +
-                            "\nDone.",
-                        {"deploy/a/a.jar", "deploy/b/b.jar", "deploy/a/a.jar"}}),
+        CommandLineCase{
+            "EmptyNameBuildsAll",
+            {"a", ""},
+            0,
+            ALL_BANNER + "\n" + built("a") + "\n" + built("b") + "\n" + built("a") + "\nDone.",
+            {"deploy/a/a.jar", "deploy/b/b.jar", "deploy/a/a.jar"}}),
     caseName<CommandLineCase>);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -710,14 +711,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MessageCase{"Help", {"--help"}, true, demoMakefile(), 0, USAGE},
         MessageCase{"HelpIgnoresTheRest", {"demo", "--help", "--run"}, false, "", 0, USAGE},
-        MessageCase{"RunWithoutName", {"--run"}, false, "", 0,
+        MessageCase{"RunWithoutName",
+                    {"--run"},
+                    false,
+                    "",
+                    0,
                     "You must specify a configuration to run.\n"},
-        MessageCase{"RunWithClearedName", {"--run", "demo", ""}, true, demoMakefile(), 0,
+        MessageCase{"RunWithClearedName",
+                    {"--run", "demo", ""},
+                    true,
+                    demoMakefile(),
+                    0,
                     "You must specify a configuration to run.\n"},
         MessageCase{"MissingKvmakefile", {"demo"}, false, "", 1, "KVMakefile not found!\n"},
         MessageCase{"EmptyKvmakefile", {"demo"}, true, "", 1, "KVMakefile not found!\n"},
         // The file is read before deploy would be emptied.
-        MessageCase{"MissingKvmakefileInReleaseOfAll", {"--release"}, false, "", 1,
+        MessageCase{"MissingKvmakefileInReleaseOfAll",
+                    {"--release"},
+                    false,
+                    "",
+                    1,
                     "KVMakefile not found!\n"},
         MessageCase{"NoConfigurationEntries",
                     {},
@@ -731,34 +744,36 @@ INSTANTIATE_TEST_SUITE_P(
 // All configurations
 
 TEST_F(Kvmake, AllConfigurationsStartEachFromScratch) {
-  write("KVMakefile",
-        "common {\n" + TOOLS + BOOTJARS +
-            "  sources = shared\n"
-            "}\n"
-            "config = a {\n" + MAINCLASS +
-            "  jar = a.jar\n"
-            "  resources = art\n"
-            "  bootjars { jar = extra.jar }\n"
-            "  define { name = ONLY_A }\n"
-            "}\n"
-            "group { config = nested { " + DEMO + " } }\n"
-            "config = b {\n" + MAINCLASS + "  jar = b.jar\n}\n");
+  write("KVMakefile", "common {\n" + TOOLS + BOOTJARS +
+                          "  sources = shared\n"
+                          "}\n"
+                          "config = a {\n" +
+                          MAINCLASS +
+                          "  jar = a.jar\n"
+                          "  resources = art\n"
+                          "  bootjars { jar = extra.jar }\n"
+                          "  define { name = ONLY_A }\n"
+                          "}\n"
+                          "group { config = nested { " +
+                          DEMO +
+                          " } }\n"
+                          "config = b {\n" +
+                          MAINCLASS + "  jar = b.jar\n}\n");
   write("shared/Show.txt.kvp", "$ONLY_A$ $TARGET$\n");
 
   Result r = kvmake({});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ(ALL_BANNER + "\n" + built("a") + "\n" + built("b") + "\nDone.", r.out);
   // b gets neither a's boot jar nor its resources directory nor its define.
-  EXPECT_EQ(
-      (Lines{"javac -bootclasspath lib/extra.jar:lib/midpapi.jar:lib/cldcapi.jar "
-             "-g:source,lines,vars -sourcepath kvbuild/src -classpath kvbuild/src "
-             "-d kvbuild/build kvbuild/src/com/example/Game.java",
-             "preverify -d kvbuild/preverify -classpath "
-             "lib/extra.jar:lib/midpapi.jar:lib/cldcapi.jar kvbuild/build",
-             "jar cfm deploy/a/a.jar kvbuild/MANIFEST.MF -C kvbuild/preverify . -C art .", JAVAC,
-             PREVERIFY,
-             "jar cfm deploy/b/b.jar kvbuild/MANIFEST.MF -C kvbuild/preverify . -C res ."}),
-      log());
+  EXPECT_EQ((Lines{"javac -bootclasspath lib/extra.jar:lib/midpapi.jar:lib/cldcapi.jar "
+                   "-g:source,lines,vars -sourcepath kvbuild/src -classpath kvbuild/src "
+                   "-d kvbuild/build kvbuild/src/com/example/Game.java",
+                   "preverify -d kvbuild/preverify -classpath "
+                   "lib/extra.jar:lib/midpapi.jar:lib/cldcapi.jar kvbuild/build",
+                   "jar cfm deploy/a/a.jar kvbuild/MANIFEST.MF -C kvbuild/preverify . -C art .",
+                   JAVAC, PREVERIFY,
+                   "jar cfm deploy/b/b.jar kvbuild/MANIFEST.MF -C kvbuild/preverify . -C res ."}),
+            log());
   EXPECT_EQ("$ONLY_A$ b\n", read("kvbuild/src/Show.txt"));
   EXPECT_TRUE(exists("deploy/a/a.jad"));
   EXPECT_TRUE(exists("deploy/b/b.jad"));
@@ -895,24 +910,34 @@ TEST_P(KvmakeBlocked, StopsWithMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, KvmakeBlocked,
-    ::testing::Values(
-        BlockedCase{"ProguardScript", {"demo", "--release"}, {}, 100,
-                    builtUpTo("demo", "       2b. Obfuscating", true) +
-                        "error: cannot create 'kvbuild.proguardscript.pro'\n",
-                    1},
-        BlockedCase{"Manifest", {"demo"}, {{"preverify", {.extra = "mkdir kvbuild/MANIFEST.MF\n"}}},
-                    100,
-                    builtUpTo("demo", "    4. Creating manifest") +
-                        "error: cannot create 'kvbuild/MANIFEST.MF'\n",
-                    2},
-        BlockedCase{"Jad", {"demo"}, {{"jar", {.extra = "mkdir deploy/demo/game.jad\n"}}}, 100,
-                    builtUpTo("demo", "    6. Creating JAD") +
-                        "error: cannot create 'deploy/demo/game.jad'\n",
-                    3},
-        BlockedCase{"JarNotMade", {"demo"}, {}, -1,
-                    builtUpTo("demo", "    6. Creating JAD") +
-                        "error: cannot open 'deploy/demo/game.jar'\n",
-                    3}),
+    ::testing::Values(BlockedCase{"ProguardScript",
+                                  {"demo", "--release"},
+                                  {},
+                                  100,
+                                  builtUpTo("demo", "       2b. Obfuscating", true) +
+                                      "error: cannot create 'kvbuild.proguardscript.pro'\n",
+                                  1},
+                      BlockedCase{"Manifest",
+                                  {"demo"},
+                                  {{"preverify", {.extra = "mkdir kvbuild/MANIFEST.MF\n"}}},
+                                  100,
+                                  builtUpTo("demo", "    4. Creating manifest") +
+                                      "error: cannot create 'kvbuild/MANIFEST.MF'\n",
+                                  2},
+                      BlockedCase{"Jad",
+                                  {"demo"},
+                                  {{"jar", {.extra = "mkdir deploy/demo/game.jad\n"}}},
+                                  100,
+                                  builtUpTo("demo", "    6. Creating JAD") +
+                                      "error: cannot create 'deploy/demo/game.jad'\n",
+                                  3},
+                      BlockedCase{"JarNotMade",
+                                  {"demo"},
+                                  {},
+                                  -1,
+                                  builtUpTo("demo", "    6. Creating JAD") +
+                                      "error: cannot open 'deploy/demo/game.jar'\n",
+                                  3}),
     caseName<BlockedCase>);
 
 // ---------------------------------------------------------------------------------------------
@@ -945,20 +970,40 @@ TEST_P(KvmakeRun, StartsEmulatorInDeployDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Run, KvmakeRun,
-    ::testing::Values(
-        RunCase{"Jad", "", "", {"--run", "demo"}, "emu -Xdescriptor:game.jad"},
-        RunCase{"JarWhenUseJarIsYes", "", "  useJARInEmulator = yes\n", {"demo", "--run"},
-                "emu game.jar"},
-        RunCase{"OnlyLowerCaseYes", "", "  useJARInEmulator = Yes\n", {"--run", "demo"},
-                "emu -Xdescriptor:game.jad"},
-        RunCase{"KeyWithoutValueClearsCommonYes", "  useJARInEmulator = yes\n",
-                "  useJARInEmulator\n", {"--run", "demo"}, "emu -Xdescriptor:game.jad"},
-        RunCase{"EmulatorWithOptions", "  win32_emulator = \"emu -Xheapsize:1M\"\n", "",
-                {"--run", "demo"}, "emu -Xheapsize:1M -Xdescriptor:game.jad"},
-        RunCase{"ReleaseBuildFirst", "", "", {"--run", "demo", "--release"},
-                "emu -Xdescriptor:game.jad", true},
-        RunCase{"EmulatorStatusIgnored", "", "", {"--run", "demo"}, "emu -Xdescriptor:game.jad",
-                false, 3}),
+    ::testing::Values(RunCase{"Jad", "", "", {"--run", "demo"}, "emu -Xdescriptor:game.jad"},
+                      RunCase{"JarWhenUseJarIsYes",
+                              "",
+                              "  useJARInEmulator = yes\n",
+                              {"demo", "--run"},
+                              "emu game.jar"},
+                      RunCase{"OnlyLowerCaseYes",
+                              "",
+                              "  useJARInEmulator = Yes\n",
+                              {"--run", "demo"},
+                              "emu -Xdescriptor:game.jad"},
+                      RunCase{"KeyWithoutValueClearsCommonYes",
+                              "  useJARInEmulator = yes\n",
+                              "  useJARInEmulator\n",
+                              {"--run", "demo"},
+                              "emu -Xdescriptor:game.jad"},
+                      RunCase{"EmulatorWithOptions",
+                              "  win32_emulator = \"emu -Xheapsize:1M\"\n",
+                              "",
+                              {"--run", "demo"},
+                              "emu -Xheapsize:1M -Xdescriptor:game.jad"},
+                      RunCase{"ReleaseBuildFirst",
+                              "",
+                              "",
+                              {"--run", "demo", "--release"},
+                              "emu -Xdescriptor:game.jad",
+                              true},
+                      RunCase{"EmulatorStatusIgnored",
+                              "",
+                              "",
+                              {"--run", "demo"},
+                              "emu -Xdescriptor:game.jad",
+                              false,
+                              3}),
     caseName<RunCase>);
 
 struct NoEmulatorCase {
@@ -978,12 +1023,12 @@ TEST_P(KvmakeRunNoEmulator, BuildsAndSaysSo) {
   EXPECT_EQ((Lines{JAVAC, PREVERIFY, JAR}), log());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Run, KvmakeRunNoEmulator,
-    ::testing::Values(NoEmulatorCase{"NoKey", "", ""},
-                      NoEmulatorCase{"KeyWithoutValue", "  win32_emulator = emu\n",
-                                     "  win32_emulator\n"}),
-    caseName<NoEmulatorCase>);
+INSTANTIATE_TEST_SUITE_P(Run, KvmakeRunNoEmulator,
+                         ::testing::Values(NoEmulatorCase{"NoKey", "", ""},
+                                           NoEmulatorCase{"KeyWithoutValue",
+                                                          "  win32_emulator = emu\n",
+                                                          "  win32_emulator\n"}),
+                         caseName<NoEmulatorCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Staging: the sources trees mirrored into kvbuild/src, ".kvp" files through the real qorjp.
@@ -1090,16 +1135,14 @@ TEST_P(KvmakeDefines, PassesDefineTableToQorjp) {
   std::string wrapper = TOOL_HEAD + "exec '" + std::string(QORJP_PATH) + "' \"$@\"\n";
   replaceAll(wrapper, "@DIR@", dir().string());
   installScript("bin/qorjp", wrapper);
-  write("KVMakefile",
-        makefile("  win32_javac = javac\n  win32_preverify = preverify\n"
-                 "  win32_bootclasses = lib\n  cldc = 1.0\n  define { name = A }\n"
-                 "  sources = src\n",
-                 DEMO +
-                     "  cldc = 1.1\n  midp = 2.0\n"
-                     "  define { name = TARGET value = mine }\n"
-                     "  define { name = B value = b }\n"
-                     "  define { value = nameless }\n"
-                     "  define = ignored { name = DEBUG value = yes }\n"));
+  write("KVMakefile", makefile("  win32_javac = javac\n  win32_preverify = preverify\n"
+                               "  win32_bootclasses = lib\n  cldc = 1.0\n  define { name = A }\n"
+                               "  sources = src\n",
+                               DEMO + "  cldc = 1.1\n  midp = 2.0\n"
+                                      "  define { name = TARGET value = mine }\n"
+                                      "  define { name = B value = b }\n"
+                                      "  define { value = nameless }\n"
+                                      "  define = ignored { name = DEBUG value = yes }\n"));
   write("src/Main.java.kvp", "$TARGET$ $DEBUG$ $RELEASE$ $A$ $B$ $TARGET_CLDC$\n");
   ASSERT_EQ(0, kvmake(c.args).status);
   const Lines commands = log();
@@ -1111,11 +1154,13 @@ TEST_P(KvmakeDefines, PassesDefineTableToQorjp) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, KvmakeDefines,
     ::testing::Values(
-        DefinesCase{"Debug", {"demo"},
+        DefinesCase{"Debug",
+                    {"demo"},
                     "qorjp src/Main.java.kvp -o kvbuild/src/Main.java -s DEBUG DEBUG -s B b "
                     "-s TARGET demo -s TARGET_MIDP 2.0 -s A A -s TARGET_CLDC 1.1",
                     "demo DEBUG $RELEASE$ A b 1.1\n"},
-        DefinesCase{"Release", {"demo", "--release"},
+        DefinesCase{"Release",
+                    {"demo", "--release"},
                     "qorjp src/Main.java.kvp -o kvbuild/src/Main.java -s RELEASE RELEASE "
                     "-s DEBUG yes -s B b -s TARGET demo -s TARGET_MIDP 2.0 -s A A "
                     "-s TARGET_CLDC 1.1",
@@ -1170,11 +1215,18 @@ class KvmakeRealTools : public KvmakeProject {
   std::string midletMakefile(const std::string& javac, const std::string& preverify) const {
     return "midlet { title = \"Tiny Game\" vendor = Example version = 1.2 }\n"
            "common {\n"
-           "  win32_javac = \"" + javac + "\"\n"
-           "  win32_preverify = '" + preverify + "'\n"
-           "  win32_emulator = '" KVTOOLS_BIN "/emulator'\n"
-           "  win32_proguard = '" PROGUARD_JAR "'\n"
-           "  win32_bootclasses = '" KVTOOLS_LIB "'\n"
+           "  win32_javac = \"" +
+           javac +
+           "\"\n"
+           "  win32_preverify = '" +
+           preverify +
+           "'\n"
+           "  win32_emulator = '" KVTOOLS_BIN
+           "/emulator'\n"
+           "  win32_proguard = '" PROGUARD_JAR
+           "'\n"
+           "  win32_bootclasses = '" KVTOOLS_LIB
+           "'\n"
            "  bootjars { jar = cldcapi.jar jar = midpapi.jar }\n"
            "  cldc = 1.1\n"
            "  midp = 2.0\n"
@@ -1273,8 +1325,8 @@ TEST_P(KvmakeRealBuild, BuildsAndRunsMidlet) {
   EXPECT_NE(std::string::npos, r.out.find("\n    Done. JAR is " + size + " bytes (")) << r.out;
   // The emulator starts the MIDlet, whose first output ends kvmake's.
   const std::string form = " (" + c.form + ")\n";
-  EXPECT_TRUE(r.out.ends_with("\n\nRunning 'demo'\n\nHello from demo" + form +
-                              "Round 1 of demo" + form))
+  EXPECT_TRUE(
+      r.out.ends_with("\n\nRunning 'demo'\n\nHello from demo" + form + "Round 1 of demo" + form))
       << r.out << r.err;
   expectJadSize();
 
@@ -1295,8 +1347,7 @@ TEST_P(KvmakeRealBuild, BuildsAndRunsMidlet) {
     // Only the MIDlet keeps its name; the rest moves, renamed, into the unnamed package.
     EXPECT_EQ(2u, classes.size());
     for (const std::string& name : classes) {
-      EXPECT_TRUE(name == "com/example/Game.class" || name.find('/') == std::string::npos)
-          << name;
+      EXPECT_TRUE(name == "com/example/Game.class" || name.find('/') == std::string::npos) << name;
     }
   }
   for (const std::string& name : classes) {
@@ -1306,11 +1357,11 @@ TEST_P(KvmakeRealBuild, BuildsAndRunsMidlet) {
   EXPECT_TRUE(namesStackMap(read("unpacked/com/example/Game.class")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, KvmakeRealBuild,
-                         ::testing::Values(RealCase{"Debug", {"--run", "demo"}, "debug"},
-                                           RealCase{"Release", {"--run", "demo", "--release"},
-                                                    "release"}),
-                         caseName<RealCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Forms, KvmakeRealBuild,
+    ::testing::Values(RealCase{"Debug", {"--run", "demo"}, "debug"},
+                      RealCase{"Release", {"--run", "demo", "--release"}, "release"}),
+    caseName<RealCase>);
 
 // The JDK's compiler works as well where no device is involved; the preverifier stand-in only
 // passes the classes on.
@@ -1318,10 +1369,12 @@ TEST_F(KvmakeRealTools, CompilesWithJdkCompiler) {
   if (onPath("javac").empty()) GTEST_SKIP() << "no javac on PATH";
   installScript("bin/preverify",
                 "#!/bin/bash\n"
-                "echo \"$*\" >> '" + dir().string() + "/tools.log'\n"
-                "mkdir -p \"$2\" && cp -R \"${@: -1}\"/. \"$2\"\n");
-  write("KVMakefile", midletMakefile("javac -source 8 -target 8 -nowarn -Xlint:-options",
-                                     "preverify"));
+                "echo \"$*\" >> '" +
+                    dir().string() +
+                    "/tools.log'\n"
+                    "mkdir -p \"$2\" && cp -R \"${@: -1}\"/. \"$2\"\n");
+  write("KVMakefile",
+        midletMakefile("javac -source 8 -target 8 -nowarn -Xlint:-options", "preverify"));
   write("src/com/example/Game.java",
         "package com.example;\n"
         "\n"

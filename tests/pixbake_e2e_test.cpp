@@ -90,8 +90,8 @@ std::string compare(const Sprite& sprite, const Picture& p) {
     for (int x = 0; x < p.width; ++x) {
       const Rgba& c = p.at(x, y);
       const std::optional<Rgb6> stored = storedPixel(sprite, x, y);
-      const bool same = stored ? *stored == Rgb6{c.r >> 2, c.g >> 2, c.b >> 2}
-                               : isKeyColour(c.r, c.g, c.b);
+      const bool same =
+          stored ? *stored == Rgb6{c.r >> 2, c.g >> 2, c.b >> 2} : isKeyColour(c.r, c.g, c.b);
       if (!same) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
     }
   }
@@ -235,12 +235,11 @@ const std::string TOO_LARGE = "Image too large. Must be at most 256x128!";
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PixbakeEntry,
-    ::testing::Values(
-        EntryCase{"tree.PNG", EntryCase::PNG, PIC_B, REPORT_B, true},
-        EntryCase{"a.png.bak", EntryCase::PNG, PIC_B, REPORT_B, true},
-        EntryCase{"tree.Png", EntryCase::PNG, PIC_B, "Not a PNG", false},
-        EntryCase{"notes.txt", EntryCase::TEXT, PIC_B, "Not a PNG", false},
-        EntryCase{"folder", EntryCase::DIRECTORY, PIC_B, "Not a PNG", false}),
+    ::testing::Values(EntryCase{"tree.PNG", EntryCase::PNG, PIC_B, REPORT_B, true},
+                      EntryCase{"a.png.bak", EntryCase::PNG, PIC_B, REPORT_B, true},
+                      EntryCase{"tree.Png", EntryCase::PNG, PIC_B, "Not a PNG", false},
+                      EntryCase{"notes.txt", EntryCase::TEXT, PIC_B, "Not a PNG", false},
+                      EntryCase{"folder", EntryCase::DIRECTORY, PIC_B, "Not a PNG", false}),
     [](const auto& p) { return e2e::testName(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,7 +293,7 @@ TEST_F(Pixbake, TwoHundredFiftyFiveImagesFitAndOneMoreDoesNot) {
   ASSERT_GE(r.out.size(), last.size());
   EXPECT_EQ(last, r.out.substr(r.out.size() - last.size()));
   EXPECT_EQ(256 * 3u, work("head").size());  // the head is complete
-  EXPECT_EQ(data, work("data"));              // the rest stays from the last run
+  EXPECT_EQ(data, work("data"));             // the rest stays from the last run
   EXPECT_EQ(archive, read(ARCHIVE));
 }
 
@@ -349,13 +348,13 @@ TEST_P(PixbakeWrite, AFileThatCannotBeWrittenEndsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PixbakeWrite,
-    ::testing::Values(
-        WriteCase{"Head", "game/tools/pixbake/head", "Error: cannot write head\n"},
-        WriteCase{"Data", "game/tools/pixbake/data",
-                  lines({"Processing a.png:  " + REPORT_A, "Error: cannot write data"})},
-        WriteCase{"ArchiveDirectory", "Zubrin/res/",
-                  lines({"Processing a.png:  " + REPORT_A,
-                         "Error: cannot write ../../../Zubrin/res/grr"})}),
+    ::testing::Values(WriteCase{"Head", "game/tools/pixbake/head", "Error: cannot write head\n"},
+                      WriteCase{
+                          "Data", "game/tools/pixbake/data",
+                          lines({"Processing a.png:  " + REPORT_A, "Error: cannot write data"})},
+                      WriteCase{"ArchiveDirectory", "Zubrin/res/",
+                                lines({"Processing a.png:  " + REPORT_A,
+                                       "Error: cannot write ../../../Zubrin/res/grr"})}),
     [](const auto& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -376,11 +375,11 @@ TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
   for (Rgba& c : noise.pixels) c = random() % 3 == 0 ? Rgba{240, 12, 250} : colour();
   pictures.emplace_back("noise.png", noise);
 
-  Picture wide(256, 128, KEY);  // width and height written 0
-  for (int y = 40; y < 46; ++y) wide.at(10, y) = RED;  // start row 40 written 8
+  Picture wide(256, 128, KEY);                              // width and height written 0
+  for (int y = 40; y < 46; ++y) wide.at(10, y) = RED;       // start row 40 written 8
   for (int y = 5; y < 105; ++y) wide.at(20, y) = colour();  // run of 100 written 36
-  for (int y = 0; y < 128; ++y) wide.at(100, y) = BLUE;  // run of 128 written 0
-  wide.at(200, 127) = GREEN;  // last column 200 written 8
+  for (int y = 0; y < 128; ++y) wide.at(100, y) = BLUE;     // run of 128 written 0
+  wide.at(200, 127) = GREEN;                                // last column 200 written 8
   pictures.emplace_back("wide.png", wide);
 
   Picture right(200, 20, KEY);  // first column 70 written 6
@@ -445,8 +444,9 @@ TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
 TEST_F(Pixbake, AlphaIsBlendedOverBlack) {
   tiles("gfx 1 alpha.png\n");
   image("alpha.png",
-        Picture(4, 1, {Rgba{255, 0, 255, 0}, Rgba{10, 200, 30, 255}, Rgba{200, 100, 40, 128},
-                       Rgba{255, 0, 255, 255}}),
+        Picture(4, 1,
+                {Rgba{255, 0, 255, 0}, Rgba{10, 200, 30, 255}, Rgba{200, 100, 40, 128},
+                 Rgba{255, 0, 255, 255}}),
         true);
   const Result r = run();
   EXPECT_EQ(0, r.status);

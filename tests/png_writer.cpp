@@ -7,10 +7,12 @@
 namespace {
 
 void put32(std::vector<unsigned char>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<unsigned char>(v >> shift));
 }
 
-void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& body) {
+void chunk(std::vector<unsigned char>& out, const char* type,
+           const std::vector<unsigned char>& body) {
   put32(out, static_cast<std::uint32_t>(body.size()));
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
@@ -36,7 +38,8 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<unsigned char> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) !=
+      Z_OK) {
     return false;
   }
   packed.resize(packedSize);

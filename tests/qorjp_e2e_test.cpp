@@ -104,55 +104,75 @@ const Files SOURCE{{"a.kvp", "class A {}\n"}};
 INSTANTIATE_TEST_SUITE_P(
     Input, QorjpRefusal,
     ::testing::Values(
-        RefusalCase{"NoKvpInName", {{"Game.java", "x\n"}}, {"Game.java"},
+        RefusalCase{
+            "NoKvpInName", {{"Game.java", "x\n"}}, {"Game.java"}, "Filename must end with .kvp\n"},
+        RefusalCase{"KvpTestIsCaseSensitive",
+                    {{"Game.KVP", "x\n"}},
+                    {"Game.KVP"},
                     "Filename must end with .kvp\n"},
-        RefusalCase{"KvpTestIsCaseSensitive", {{"Game.KVP", "x\n"}}, {"Game.KVP"},
-                    "Filename must end with .kvp\n"},
-        RefusalCase{"NothingBeforeTheOnlyDot", {{".kvp", "x\n"}}, {".kvp"},
-                    "Empty filename given.\n"},
-        RefusalCase{"EmptyOutputOperand", SOURCE, {"a.kvp", "-o", ""},
-                    "Empty filename given.\n"},
-        RefusalCase{"OutputCannotBeCreated", SOURCE, {"a.kvp", "-o", "missing/A.java"},
+        RefusalCase{
+            "NothingBeforeTheOnlyDot", {{".kvp", "x\n"}}, {".kvp"}, "Empty filename given.\n"},
+        RefusalCase{"EmptyOutputOperand", SOURCE, {"a.kvp", "-o", ""}, "Empty filename given.\n"},
+        RefusalCase{"OutputCannotBeCreated",
+                    SOURCE,
+                    {"a.kvp", "-o", "missing/A.java"},
                     "Failed to create missing/A.java\n"}),
     caseName<RefusalCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     MissingOperand, QorjpRefusal,
     ::testing::Values(
-        RefusalCase{"OutputAtEnd", SOURCE, {"a.kvp", "-o"},
-                    "error: missing argument for `-o'\n"},
-        RefusalCase{"DefineAtEnd", SOURCE, {"a.kvp", "-d"},
-                    "error: missing argument for `-d'\n"},
-        RefusalCase{"SetWithoutWords", SOURCE, {"a.kvp", "-s"},
-                    "error: missing argument for `-s'\n"},
-        RefusalCase{"SetWithNameOnly", SOURCE, {"a.kvp", "-s", "A"},
-                    "error: missing argument for `-s'\n"},
-        RefusalCase{"AfterAValidOutput", SOURCE, {"a.kvp", "-o", "A.java", "-d", "X", "-s", "B"},
+        RefusalCase{"OutputAtEnd", SOURCE, {"a.kvp", "-o"}, "error: missing argument for `-o'\n"},
+        RefusalCase{"DefineAtEnd", SOURCE, {"a.kvp", "-d"}, "error: missing argument for `-d'\n"},
+        RefusalCase{
+            "SetWithoutWords", SOURCE, {"a.kvp", "-s"}, "error: missing argument for `-s'\n"},
+        RefusalCase{
+            "SetWithNameOnly", SOURCE, {"a.kvp", "-s", "A"}, "error: missing argument for `-s'\n"},
+        RefusalCase{"AfterAValidOutput",
+                    SOURCE,
+                    {"a.kvp", "-o", "A.java", "-d", "X", "-s", "B"},
                     "error: missing argument for `-s'\n"}),
     caseName<RefusalCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     OutputIsInput, QorjpRefusal,
-    ::testing::Values(
-        RefusalCase{"SameSpelling", SOURCE, {"a.kvp", "-o", "a.kvp"},
-                    "Refusing to overwrite input file a.kvp\n"},
-        RefusalCase{"DotSlash", SOURCE, {"a.kvp", "-o", "./a.kvp"},
-                    "Refusing to overwrite input file a.kvp\n"},
-        RefusalCase{"InputSpelledWithDotSlash", SOURCE, {"./a.kvp", "-o", "a.kvp"},
-                    "Refusing to overwrite input file ./a.kvp\n"},
-        RefusalCase{"ThroughParent",
-                    {{"a.kvp", "class A {}\n"}, {"src/B.java", "b\n"}},
-                    {"a.kvp", "-o", "src/../a.kvp"},
-                    "Refusing to overwrite input file a.kvp\n"},
-        RefusalCase{"OutputIsSymlinkToInput", SOURCE, {"a.kvp", "-o", "link.java"},
-                    "Refusing to overwrite input file a.kvp\n", {{"link.java", "a.kvp"}}},
-        RefusalCase{"DefaultNameIsSymlinkToInput", SOURCE, {"a.kvp"},
-                    "Refusing to overwrite input file a.kvp\n", {{"a", "a.kvp"}}},
-        RefusalCase{"InputIsSymlinkToOutput", {{"A.java", "class A {}\n"}},
-                    {"in.kvp", "-o", "A.java"},
-                    "Refusing to overwrite input file in.kvp\n", {{"in.kvp", "A.java"}}},
-        RefusalCase{"OutputIsHardLinkOfInput", SOURCE, {"a.kvp", "-o", "hard.java"},
-                    "Refusing to overwrite input file a.kvp\n", {}, {{"hard.java", "a.kvp"}}}),
+    ::testing::Values(RefusalCase{"SameSpelling",
+                                  SOURCE,
+                                  {"a.kvp", "-o", "a.kvp"},
+                                  "Refusing to overwrite input file a.kvp\n"},
+                      RefusalCase{"DotSlash",
+                                  SOURCE,
+                                  {"a.kvp", "-o", "./a.kvp"},
+                                  "Refusing to overwrite input file a.kvp\n"},
+                      RefusalCase{"InputSpelledWithDotSlash",
+                                  SOURCE,
+                                  {"./a.kvp", "-o", "a.kvp"},
+                                  "Refusing to overwrite input file ./a.kvp\n"},
+                      RefusalCase{"ThroughParent",
+                                  {{"a.kvp", "class A {}\n"}, {"src/B.java", "b\n"}},
+                                  {"a.kvp", "-o", "src/../a.kvp"},
+                                  "Refusing to overwrite input file a.kvp\n"},
+                      RefusalCase{"OutputIsSymlinkToInput",
+                                  SOURCE,
+                                  {"a.kvp", "-o", "link.java"},
+                                  "Refusing to overwrite input file a.kvp\n",
+                                  {{"link.java", "a.kvp"}}},
+                      RefusalCase{"DefaultNameIsSymlinkToInput",
+                                  SOURCE,
+                                  {"a.kvp"},
+                                  "Refusing to overwrite input file a.kvp\n",
+                                  {{"a", "a.kvp"}}},
+                      RefusalCase{"InputIsSymlinkToOutput",
+                                  {{"A.java", "class A {}\n"}},
+                                  {"in.kvp", "-o", "A.java"},
+                                  "Refusing to overwrite input file in.kvp\n",
+                                  {{"in.kvp", "A.java"}}},
+                      RefusalCase{"OutputIsHardLinkOfInput",
+                                  SOURCE,
+                                  {"a.kvp", "-o", "hard.java"},
+                                  "Refusing to overwrite input file a.kvp\n",
+                                  {},
+                                  {{"hard.java", "a.kvp"}}}),
     caseName<RefusalCase>);
 
 TEST_F(QorjpRun, OutputThatCannotBeWrittenFails) {
@@ -191,15 +211,18 @@ TEST_P(QorjpOutputName, WritesTheNamedFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Output, QorjpOutputName,
-    ::testing::Values(
-        OutputNameCase{"LastExtensionCut", "src/Game.java.kvp", {}, "src/Game.java"},
-        OutputNameCase{"KvpNeedNotBeLast", "a.kvp.txt", {}, "a.kvp"},
-        OutputNameCase{"KvpIsASubstringTest", "a.kvpx", {}, "a"},
-        OutputNameCase{"LastDotInDirectoryName", "d.kvp/file", {}, "d"},
-        OutputNameCase{"OutputOption", "a.kvp", {"-o", "A.java"}, "A.java", "a"},
-        OutputNameCase{"LastOutputOptionCounts", "a.kvp", {"-o", "first.java", "-o", "second.java"},
-                       "second.java", "first.java"},
-        OutputNameCase{"OperandBeginningWithDash", "a.kvp", {"-o", "-A.java"}, "-A.java", "a"}),
+    ::testing::Values(OutputNameCase{"LastExtensionCut", "src/Game.java.kvp", {}, "src/Game.java"},
+                      OutputNameCase{"KvpNeedNotBeLast", "a.kvp.txt", {}, "a.kvp"},
+                      OutputNameCase{"KvpIsASubstringTest", "a.kvpx", {}, "a"},
+                      OutputNameCase{"LastDotInDirectoryName", "d.kvp/file", {}, "d"},
+                      OutputNameCase{"OutputOption", "a.kvp", {"-o", "A.java"}, "A.java", "a"},
+                      OutputNameCase{"LastOutputOptionCounts",
+                                     "a.kvp",
+                                     {"-o", "first.java", "-o", "second.java"},
+                                     "second.java",
+                                     "first.java"},
+                      OutputNameCase{
+                          "OperandBeginningWithDash", "a.kvp", {"-o", "-A.java"}, "-A.java", "a"}),
     caseName<OutputNameCase>);
 
 TEST_F(QorjpRun, MissingInputLeavesEmptyOutput) {
@@ -252,7 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TrailingControlBytesGoDelKept", "x\x01\x1f\ny\x7f\n", {}, "x\ny\x7f\n"},
         LineCase{"LastLineWithoutLineFeed", "a\nb", {}, "a\nb\n"},
         LineCase{"BlankLinesStayEmpty", "\n \t \r\nx\n", {}, "\n\nx\n"},
-        LineCase{"BlankLineInFalseBranchStaysEmpty", "#ifdef U\n \t\nx  \n#endif\n", {},
+        LineCase{"BlankLineInFalseBranchStaysEmpty",
+                 "#ifdef U\n \t\nx  \n#endif\n",
+                 {},
                  "// DIRECTIVE: #ifdef U\n\n// SKIP-0001: x  \n// DIRECTIVE: #endif\n"}),
     caseName<LineCase>);
 
@@ -260,26 +285,28 @@ INSTANTIATE_TEST_SUITE_P(
     DirectiveForms, QorjpLines,
     ::testing::Values(
         LineCase{"IndentedHash", "   #define A 1\n$A$\n", {}, "// DIRECTIVE: #define A 1\n1\n"},
-        LineCase{"IndentedSlashes", "\t//#define A 2\n$A$\n", {},
-                 "// DIRECTIVE: //#define A 2\n2\n"},
+        LineCase{
+            "IndentedSlashes", "\t//#define A 2\n$A$\n", {}, "// DIRECTIVE: //#define A 2\n2\n"},
         LineCase{"SpaceAfterHash", "#  define A 3\n$A$\n", {}, "// DIRECTIVE: #  define A 3\n3\n"},
-        LineCase{"SpaceAfterSlashes", "//# define A 4\n$A$\n", {},
-                 "// DIRECTIVE: //# define A 4\n4\n"},
-        LineCase{"TrimmedBeforeWriting", "#define A 5\t\r\n$A$\n", {},
-                 "// DIRECTIVE: #define A 5\n5\n"},
+        LineCase{
+            "SpaceAfterSlashes", "//# define A 4\n$A$\n", {}, "// DIRECTIVE: //# define A 4\n4\n"},
+        LineCase{
+            "TrimmedBeforeWriting", "#define A 5\t\r\n$A$\n", {}, "// DIRECTIVE: #define A 5\n5\n"},
         LineCase{"HashAlone", "#\nx\n", {}, "// DIRECTIVE: #\nx\n"},
         LineCase{"SlashesAloneAreText", "//#\n  //#\t\n", {}, "//#\n//#\n"},
         LineCase{"SlashesAndSpaceAreDirective", "//# \n", {}, "// DIRECTIVE: //# \n"},
         LineCase{"CommentIsNotDirective", "// #define A 1\n$A$\n", {}, "// #define A 1\n$A$\n"},
-        LineCase{"UnknownWordNotSubstituted", "#pragma $A$\n", {"-s", "A", "1"},
+        LineCase{"UnknownWordNotSubstituted",
+                 "#pragma $A$\n",
+                 {"-s", "A", "1"},
                  "// DIRECTIVE: #pragma $A$\n"},
         LineCase{"WordsAreCaseSensitive", "#IFDEF U\nx\n", {}, "// DIRECTIVE: #IFDEF U\nx\n"}),
     caseName<LineCase>);
 
-const std::string CHAIN =
-    "#ifeq X a\nA\n#elseifeq X b\nB\n#else\nC\n#endif\n";
-const std::string CHAIN_DIRECTIVES[] = {"// DIRECTIVE: #ifeq X a\n", "// DIRECTIVE: #elseifeq X b\n",
-                                        "// DIRECTIVE: #else\n", "// DIRECTIVE: #endif\n"};
+const std::string CHAIN = "#ifeq X a\nA\n#elseifeq X b\nB\n#else\nC\n#endif\n";
+const std::string CHAIN_DIRECTIVES[] = {"// DIRECTIVE: #ifeq X a\n",
+                                        "// DIRECTIVE: #elseifeq X b\n", "// DIRECTIVE: #else\n",
+                                        "// DIRECTIVE: #endif\n"};
 
 std::string chain(const std::string& a, const std::string& b, const std::string& c) {
   return CHAIN_DIRECTIVES[0] + a + CHAIN_DIRECTIVES[1] + b + CHAIN_DIRECTIVES[2] + c +
@@ -289,49 +316,77 @@ std::string chain(const std::string& a, const std::string& b, const std::string&
 INSTANTIATE_TEST_SUITE_P(
     Conditionals, QorjpLines,
     ::testing::Values(
-        LineCase{"IfdefUndefined", "#ifdef DEBUG\na\n#else\nb\n#endif\nc\n", {},
+        LineCase{"IfdefUndefined",
+                 "#ifdef DEBUG\na\n#else\nb\n#endif\nc\n",
+                 {},
                  "// DIRECTIVE: #ifdef DEBUG\n// SKIP-0001: a\n// DIRECTIVE: #else\nb\n"
                  "// DIRECTIVE: #endif\nc\n"},
-        LineCase{"IfdefDefined", "#ifdef DEBUG\na\n#else\nb\n#endif\nc\n", {"-d", "DEBUG"},
+        LineCase{"IfdefDefined",
+                 "#ifdef DEBUG\na\n#else\nb\n#endif\nc\n",
+                 {"-d", "DEBUG"},
                  "// DIRECTIVE: #ifdef DEBUG\na\n// DIRECTIVE: #else\n// SKIP-0001: b\n"
                  "// DIRECTIVE: #endif\nc\n"},
-        LineCase{"IfdefIsCaseSensitive", "#ifdef debug\na\n#endif\n", {"-d", "DEBUG"},
+        LineCase{"IfdefIsCaseSensitive",
+                 "#ifdef debug\na\n#endif\n",
+                 {"-d", "DEBUG"},
                  "// DIRECTIVE: #ifdef debug\n// SKIP-0001: a\n// DIRECTIVE: #endif\n"},
-        LineCase{"IfndefDefined", "//#ifndef D\na\n//#else\nb\n//#endif\n", {"-d", "D"},
+        LineCase{"IfndefDefined",
+                 "//#ifndef D\na\n//#else\nb\n//#endif\n",
+                 {"-d", "D"},
                  "// DIRECTIVE: //#ifndef D\n// SKIP-0001: a\n// DIRECTIVE: //#else\nb\n"
                  "// DIRECTIVE: //#endif\n"},
-        LineCase{"IfndefUndefined", "#ifndef D\na\n#endif\n", {},
+        LineCase{"IfndefUndefined",
+                 "#ifndef D\na\n#endif\n",
+                 {},
                  "// DIRECTIVE: #ifndef D\na\n// DIRECTIVE: #endif\n"},
         LineCase{"NestedInFalseBranch",
-                 "#ifdef DEBUG\n#ifdef X\na\n#else\nb\n#endif\nc\n#endif\nd\n", {},
+                 "#ifdef DEBUG\n#ifdef X\na\n#else\nb\n#endif\nc\n#endif\nd\n",
+                 {},
                  "// DIRECTIVE: #ifdef DEBUG\n// DIRECTIVE: #ifdef X\n// SKIP-0002: a\n"
                  "// DIRECTIVE: #else\n// SKIP-0002: b\n// DIRECTIVE: #endif\n// SKIP-0001: c\n"
                  "// DIRECTIVE: #endif\nd\n"},
-        LineCase{"NestedInTrueBranch", "#ifdef A\n#ifdef B\nx\n#else\ny\n#endif\nz\n#endif\n",
+        LineCase{"NestedInTrueBranch",
+                 "#ifdef A\n#ifdef B\nx\n#else\ny\n#endif\nz\n#endif\n",
                  {"-d", "A"},
                  "// DIRECTIVE: #ifdef A\n// DIRECTIVE: #ifdef B\n// SKIP-0001: x\n"
                  "// DIRECTIVE: #else\ny\n// DIRECTIVE: #endif\nz\n// DIRECTIVE: #endif\n"},
-        LineCase{"IfeqEqual", "#ifeq T demo\na\n#endif\n", {"-s", "T", "demo"},
+        LineCase{"IfeqEqual",
+                 "#ifeq T demo\na\n#endif\n",
+                 {"-s", "T", "demo"},
                  "// DIRECTIVE: #ifeq T demo\na\n// DIRECTIVE: #endif\n"},
-        LineCase{"IfeqComparesWholeValues", "#ifeq T demo\na\n#endif\n", {"-s", "T", "demo2"},
+        LineCase{"IfeqComparesWholeValues",
+                 "#ifeq T demo\na\n#endif\n",
+                 {"-s", "T", "demo2"},
                  "// DIRECTIVE: #ifeq T demo\n// SKIP-0001: a\n// DIRECTIVE: #endif\n"},
-        LineCase{"IfeqMissingValueOnUnsetName", "#ifeq NOPE\na\n#endif\n", {},
+        LineCase{"IfeqMissingValueOnUnsetName",
+                 "#ifeq NOPE\na\n#endif\n",
+                 {},
                  "// DIRECTIVE: #ifeq NOPE\na\n// DIRECTIVE: #endif\n"},
-        LineCase{"IfeqMissingValueOnEmptyValue", "#ifeq E\na\n#endif\n", {"-s", "E", ""},
+        LineCase{"IfeqMissingValueOnEmptyValue",
+                 "#ifeq E\na\n#endif\n",
+                 {"-s", "E", ""},
                  "// DIRECTIVE: #ifeq E\na\n// DIRECTIVE: #endif\n"},
-        LineCase{"IfeqExtraWordsIgnored", "#ifeq T 1 2\na\n#endif\n", {"-s", "T", "1"},
+        LineCase{"IfeqExtraWordsIgnored",
+                 "#ifeq T 1 2\na\n#endif\n",
+                 {"-s", "T", "1"},
                  "// DIRECTIVE: #ifeq T 1 2\na\n// DIRECTIVE: #endif\n"},
-        LineCase{"ChainFirstBranch", CHAIN, {"-s", "X", "a"},
-                 chain("A\n", "// SKIP-0001: B\n", "C\n")},
-        LineCase{"ChainSecondBranch", CHAIN, {"-s", "X", "b"},
+        LineCase{
+            "ChainFirstBranch", CHAIN, {"-s", "X", "a"}, chain("A\n", "// SKIP-0001: B\n", "C\n")},
+        LineCase{"ChainSecondBranch",
+                 CHAIN,
+                 {"-s", "X", "b"},
                  chain("// SKIP-0001: A\n", "B\n", "// SKIP-0001: C\n")},
-        LineCase{"ChainNoMatch", CHAIN, {"-s", "X", "c"},
+        LineCase{"ChainNoMatch",
+                 CHAIN,
+                 {"-s", "X", "c"},
                  chain("// SKIP-0001: A\n", "// SKIP-0001: B\n", "C\n")},
-        LineCase{"ElseifeqHoldsAfterWrittenBranch", "#ifeq X a\nA\n#elseifeq X a\nB\n#endif\n",
+        LineCase{"ElseifeqHoldsAfterWrittenBranch",
+                 "#ifeq X a\nA\n#elseifeq X a\nB\n#endif\n",
                  {"-s", "X", "a"},
                  "// DIRECTIVE: #ifeq X a\nA\n// DIRECTIVE: #elseifeq X a\nB\n"
                  "// DIRECTIVE: #endif\n"},
-        LineCase{"ElseifeqOpensFalseIfdef", "#ifdef U\nA\n#elseifeq X a\nB\n#endif\n",
+        LineCase{"ElseifeqOpensFalseIfdef",
+                 "#ifdef U\nA\n#elseifeq X a\nB\n#endif\n",
                  {"-s", "X", "a"},
                  "// DIRECTIVE: #ifdef U\n// SKIP-0001: A\n// DIRECTIVE: #elseifeq X a\nB\n"
                  "// DIRECTIVE: #endif\n"},
@@ -341,13 +396,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "// DIRECTIVE: #ifdef U\n// DIRECTIVE: #ifeq X a\n// SKIP-0002: A\n"
                  "// DIRECTIVE: #elseifeq X a\n// SKIP-0002: B\n// DIRECTIVE: #endif\n"
                  "// SKIP-0001: C\n// DIRECTIVE: #endif\nD\n"},
-        LineCase{"ElseOutsideConditionalStartsSkipping", "#else\na\n#endif\nb\n", {},
+        LineCase{"ElseOutsideConditionalStartsSkipping",
+                 "#else\na\n#endif\nb\n",
+                 {},
                  "// DIRECTIVE: #else\n// SKIP-0001: a\n// DIRECTIVE: #endif\nb\n"},
         LineCase{"EndifOutsideConditional", "#endif\na\n", {}, "// DIRECTIVE: #endif\na\n"},
-        LineCase{"OpenAtEndOfFile", "#ifdef U\na", {},
-                 "// DIRECTIVE: #ifdef U\n// SKIP-0001: a\n"},
+        LineCase{"OpenAtEndOfFile", "#ifdef U\na", {}, "// DIRECTIVE: #ifdef U\n// SKIP-0001: a\n"},
         LineCase{"DirectivesInFalseBranchOnlyWritten",
-                 "#ifdef U\n#define A 1\n#undef B\n#pragma\n#endif\n$A$ $B$\n", {"-s", "B", "2"},
+                 "#ifdef U\n#define A 1\n#undef B\n#pragma\n#endif\n$A$ $B$\n",
+                 {"-s", "B", "2"},
                  "// DIRECTIVE: #ifdef U\n// DIRECTIVE: #define A 1\n// DIRECTIVE: #undef B\n"
                  "// DIRECTIVE: #pragma\n// DIRECTIVE: #endif\n$A$ 2\n"}),
     caseName<LineCase>);
@@ -356,7 +413,9 @@ INSTANTIATE_TEST_SUITE_P(
 LineCase nestedSkip(const std::string& name, int depth) {
   char skip[64];
   std::snprintf(skip, sizeof skip, "// SKIP-%04d: x\n", depth);
-  return {name, repeat("#ifdef U\n", depth) + "x\n", {},
+  return {name,
+          repeat("#ifdef U\n", depth) + "x\n",
+          {},
           repeat("// DIRECTIVE: #ifdef U\n", depth) + skip};
 }
 
@@ -368,15 +427,20 @@ INSTANTIATE_TEST_SUITE_P(SkipLevelFormat, QorjpLines,
 INSTANTIATE_TEST_SUITE_P(
     DefineAndUndef, QorjpLines,
     ::testing::Values(
-        LineCase{"DefineWithoutValueUsesName", "#define A\n$A$\n", {},
-                 "// DIRECTIVE: #define A\nA\n"},
-        LineCase{"DefineThirdWordIgnored", "#define A 1 2\n$A$\n", {},
+        LineCase{
+            "DefineWithoutValueUsesName", "#define A\n$A$\n", {}, "// DIRECTIVE: #define A\nA\n"},
+        LineCase{"DefineThirdWordIgnored",
+                 "#define A 1 2\n$A$\n",
+                 {},
                  "// DIRECTIVE: #define A 1 2\n1\n"},
         LineCase{"DefineWithoutName", "#define\nx\n", {}, "// DIRECTIVE: #define\nx\n"},
-        LineCase{"DefineReplacesCommandLineValue", "#define A 2\n$A$\n", {"-s", "A", "1"},
+        LineCase{"DefineReplacesCommandLineValue",
+                 "#define A 2\n$A$\n",
+                 {"-s", "A", "1"},
                  "// DIRECTIVE: #define A 2\n2\n"},
         LineCase{"UndefKeepsMarkerAndEmptiesValue",
-                 "#undef A\n$A$\n#ifeq A\ny\n#endif\n#ifdef A\nz\n#endif\n", {"-s", "A", "1"},
+                 "#undef A\n$A$\n#ifeq A\ny\n#endif\n#ifdef A\nz\n#endif\n",
+                 {"-s", "A", "1"},
                  "// DIRECTIVE: #undef A\n$A$\n// DIRECTIVE: #ifeq A\ny\n// DIRECTIVE: #endif\n"
                  "// DIRECTIVE: #ifdef A\n// SKIP-0001: z\n// DIRECTIVE: #endif\n"},
         LineCase{"UndefOfEmptyValueStaysUndefined",
@@ -387,7 +451,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "// DIRECTIVE: #ifndef E\nc\n// DIRECTIVE: #endif\n"},
         // B was set after A, so B's marker is replaced first; redefining A must not move it
         // ahead of B, or $A$ would survive.
-        LineCase{"RedefinedAfterUndefKeepsItsPlace", "#undef A\n#define A 1\n$B$\n",
+        LineCase{"RedefinedAfterUndefKeepsItsPlace",
+                 "#undef A\n#define A 1\n$B$\n",
                  {"-s", "A", "x", "-s", "B", "$A$"},
                  "// DIRECTIVE: #undef A\n// DIRECTIVE: #define A 1\n1\n"}),
     caseName<LineCase>);
@@ -399,19 +464,22 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OtherDollarsKept", "$ $X$ $$ a$b $A\n", {"-s", "A", "1"}, "$ $X$ $$ a$b $A\n"},
         LineCase{"ValueWithOlderMarker", "$A$\n", {"-s", "B", "1", "-s", "A", "$B$"}, "1\n"},
         LineCase{"ValueWithNewerMarker", "$A$\n", {"-s", "A", "$B$", "-s", "B", "1"}, "$B$\n"},
-        LineCase{"NameGivenTwiceKeepsFirstPlace", "$A$\n",
-                 {"-s", "A", "$B$", "-s", "B", "1", "-s", "A", "v$B$"}, "v$B$\n"},
+        LineCase{"NameGivenTwiceKeepsFirstPlace",
+                 "$A$\n",
+                 {"-s", "A", "$B$", "-s", "B", "1", "-s", "A", "v$B$"},
+                 "v$B$\n"},
         LineCase{"MarkerFormedWithFollowingText", "$$A$\n", {"-s", "A", "A$"}, "A$\n"},
         // Each search starts over at the beginning: "$A$A$A$" -> "$A$A$" -> "$A$" -> "$".
         LineCase{"SearchRestartsAtBeginning", "$A$A$A$\n", {"-s", "A", "$"}, "$\n"},
-        LineCase{"MarkerFormedForOlderEntry", "$A$$\n", {"-s", "B", "1", "-s", "A", "$B"},
-                 "1\n"},
+        LineCase{"MarkerFormedForOlderEntry", "$A$$\n", {"-s", "B", "1", "-s", "A", "$B"}, "1\n"},
         LineCase{"EmptyName", "a$$b\n", {"-s", "", "E"}, "aEb\n"},
         LineCase{"DefineOption", "$DEBUG$\n", {"-d", "DEBUG"}, "DEBUG\n"},
-        LineCase{"OperandsMayBeginWithDash", "$A$ $--no-replaces$ $-o$\n",
+        LineCase{"OperandsMayBeginWithDash",
+                 "$A$ $--no-replaces$ $-o$\n",
                  {"-s", "A", "1", "-d", "--no-replaces", "-s", "-o", "v"},
                  "1 --no-replaces v\n"},
-        LineCase{"NoReplaces", "$A$ $QORJP$\n#ifdef A\nx\n#endif\n",
+        LineCase{"NoReplaces",
+                 "$A$ $QORJP$\n#ifdef A\nx\n#endif\n",
                  {"-s", "A", "1", "--no-replaces"},
                  "$A$ $QORJP$\n// DIRECTIVE: #ifdef A\nx\n// DIRECTIVE: #endif\n"}),
     caseName<LineCase>);
@@ -419,34 +487,40 @@ INSTANTIATE_TEST_SUITE_P(
 // A value holding its own marker is replaced once per marker of the line, left to right.
 INSTANTIATE_TEST_SUITE_P(
     SelfReference, QorjpLines,
-    ::testing::Values(
-        LineCase{"ValueAroundOwnMarker", "$A$\n", {"-s", "A", "x$A$y"}, "x$A$y\n"},
-        LineCase{"EachMarkerOnce", "<$A$|$A$>\n", {"-s", "A", "x$A$y"}, "<x$A$y|x$A$y>\n"},
-        LineCase{"ValueIsOwnMarker", "[$A$]\n", {"-s", "A", "$A$"}, "[$A$]\n"},
-        LineCase{"ValueDoublesOwnMarker", "$A$\n", {"-s", "A", "$A$$A$"}, "$A$$A$\n"},
-        LineCase{"OlderEntriesStillReplaced", "$A$\n", {"-s", "B", "2", "-s", "A", "x$A$$B$"},
-                 "x$A$2\n"}),
+    ::testing::Values(LineCase{"ValueAroundOwnMarker", "$A$\n", {"-s", "A", "x$A$y"}, "x$A$y\n"},
+                      LineCase{
+                          "EachMarkerOnce", "<$A$|$A$>\n", {"-s", "A", "x$A$y"}, "<x$A$y|x$A$y>\n"},
+                      LineCase{"ValueIsOwnMarker", "[$A$]\n", {"-s", "A", "$A$"}, "[$A$]\n"},
+                      LineCase{"ValueDoublesOwnMarker", "$A$\n", {"-s", "A", "$A$$A$"}, "$A$$A$\n"},
+                      LineCase{"OlderEntriesStillReplaced",
+                               "$A$\n",
+                               {"-s", "B", "2", "-s", "A", "x$A$$B$"},
+                               "x$A$2\n"}),
     caseName<LineCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Predefined, QorjpLines,
     ::testing::Values(
         LineCase{"BothSymbols", "$QORJP$ $QORVANE_JAVA_PREPROCESSOR$\n", {}, "0.1 0.1\n"},
-        LineCase{"OverrideCommandLine", "$QORJP$ $QORVANE_JAVA_PREPROCESSOR$\n#ifeq QORJP 0.1\ny\n"
+        LineCase{"OverrideCommandLine",
+                 "$QORJP$ $QORVANE_JAVA_PREPROCESSOR$\n#ifeq QORJP 0.1\ny\n"
                  "#endif\n",
                  {"-s", "QORJP", "9", "-d", "QORVANE_JAVA_PREPROCESSOR"},
                  "0.1 0.1\n// DIRECTIVE: #ifeq QORJP 0.1\ny\n// DIRECTIVE: #endif\n"},
         // Set after B, QORJP is replaced before B's value brings its marker in.
         LineCase{"NewerThanCommandLine", "$B$\n", {"-s", "B", "$QORJP$"}, "$QORJP$\n"},
         // Named on the command line first, QORJP keeps that older place.
-        LineCase{"KeepCommandLinePlace", "$B$\n", {"-s", "QORJP", "x", "-s", "B", "$QORJP$"},
-                 "0.1\n"}),
+        LineCase{
+            "KeepCommandLinePlace", "$B$\n", {"-s", "QORJP", "x", "-s", "B", "$QORJP$"}, "0.1\n"}),
     caseName<LineCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Options, QorjpLines,
     ::testing::Values(
-        LineCase{"UnknownOptionWarns", "x\n", {"-x", "--verbose", "-"}, "x\n",
+        LineCase{"UnknownOptionWarns",
+                 "x\n",
+                 {"-x", "--verbose", "-"},
+                 "x\n",
                  "warning: unknown option `-x'\nwarning: unknown option `--verbose'\n"
                  "warning: unknown option `-'\n"},
         LineCase{"ExtraWordIgnored", "$A$\n", {"other.kvp", "-s", "A", "1", "plain"}, "1\n"}),
@@ -459,9 +533,13 @@ std::vector<LineCase> longLineCases() {
   return {
       {"JustBelowLimit", std::string(max - 1, 'a') + "\n", {}, std::string(max - 1, 'a') + "\n"},
       {"AtLimitLeavesLineFeedAsEmptyLine", full + "\n", {}, full + "\n\n"},
-      {"OverLimitSplits", full + std::string(7233, 'b') + "\n", {},
+      {"OverLimitSplits",
+       full + std::string(7233, 'b') + "\n",
+       {},
        full + "\n" + std::string(7233, 'b') + "\n"},
-      {"PieceIsProcessedOnItsOwn", full + "  #define Z 1\n$Z$\n", {},
+      {"PieceIsProcessedOnItsOwn",
+       full + "  #define Z 1\n$Z$\n",
+       {},
        full + "\n// DIRECTIVE: #define Z 1\n1\n"},
   };
 }
@@ -525,37 +603,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, QorjpInclude,
-    ::testing::Values(
-        TreeCase{"MissingFile",
-                 {{"a.kvp", "a\n#include src\\nope.inc\nb\n"}},
-                 {"a.kvp"},
-                 "a",
-                 "a\n// INCLUDING: src/nope.inc\nb\n",
-                 "Cannot open src/nope.inc\n"},
-        TreeCase{"Directory",
-                 {{"a.kvp", "#include sub\nx\n"}, {"sub/keep.txt", ""}},
-                 {"a.kvp"},
-                 "a",
-                 "// INCLUDING: sub\nx\n",
-                 "Cannot open sub\n"},
-        TreeCase{"NoOperand",
-                 {{"a.kvp", "#include\nx\n"}},
-                 {"a.kvp"},
-                 "a",
-                 "// INCLUDING: \nx\n",
-                 "Cannot open \n"},
-        TreeCase{"OutputFile",
-                 {{"a.kvp", "x\n#include a\ny\n"}},
-                 {"a.kvp"},
-                 "a",
-                 "x\n// INCLUDING: a\ny\n",
-                 "Cannot include the output file a\n"},
-        TreeCase{"OutputFileSpelledOtherwise",
-                 {{"src/a.kvp", "#include ../A.java\nz\n"}},
-                 {"src/a.kvp", "-o", "A.java"},
-                 "A.java",
-                 "// INCLUDING: src/../A.java\nz\n",
-                 "Cannot include the output file src/../A.java\n"}),
+    ::testing::Values(TreeCase{"MissingFile",
+                               {{"a.kvp", "a\n#include src\\nope.inc\nb\n"}},
+                               {"a.kvp"},
+                               "a",
+                               "a\n// INCLUDING: src/nope.inc\nb\n",
+                               "Cannot open src/nope.inc\n"},
+                      TreeCase{"Directory",
+                               {{"a.kvp", "#include sub\nx\n"}, {"sub/keep.txt", ""}},
+                               {"a.kvp"},
+                               "a",
+                               "// INCLUDING: sub\nx\n",
+                               "Cannot open sub\n"},
+                      TreeCase{"NoOperand",
+                               {{"a.kvp", "#include\nx\n"}},
+                               {"a.kvp"},
+                               "a",
+                               "// INCLUDING: \nx\n",
+                               "Cannot open \n"},
+                      TreeCase{"OutputFile",
+                               {{"a.kvp", "x\n#include a\ny\n"}},
+                               {"a.kvp"},
+                               "a",
+                               "x\n// INCLUDING: a\ny\n",
+                               "Cannot include the output file a\n"},
+                      TreeCase{"OutputFileSpelledOtherwise",
+                               {{"src/a.kvp", "#include ../A.java\nz\n"}},
+                               {"src/a.kvp", "-o", "A.java"},
+                               "A.java",
+                               "// INCLUDING: src/../A.java\nz\n",
+                               "Cannot include the output file src/../A.java\n"}),
     caseName<TreeCase>);
 
 INSTANTIATE_TEST_SUITE_P(

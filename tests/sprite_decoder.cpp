@@ -1,8 +1,8 @@
 #include "sprite_decoder.h"
 
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
