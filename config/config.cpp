@@ -1,15 +1,11 @@
 #include "config/config.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "util/util.h"
 
-#include <cerrno>
-
+namespace config {
 namespace {
 
-bool isWhite(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+using util::isWhite;
 
 // The byte an escape stores for the character after the backslash, or 0 when the pair is kept
 // as it stands.
@@ -50,8 +46,7 @@ bool at(std::string_view text, std::size_t position, char c) {
   return position < text.size() && text[position] == c;
 }
 
-}  // namespace
-
+// Advances `position` in `text` past white space and comments.
 void skipWhitespace(std::string_view text, std::size_t& position) {
   while (position < text.size()) {
     if (isWhite(text[position])) {
@@ -64,38 +59,9 @@ void skipWhitespace(std::string_view text, std::size_t& position) {
   }
 }
 
-std::string getToken(std::string_view text, std::size_t& position, std::string_view delimiters) {
-  std::string token;
-  skipWhitespace(text, position);
-  if (position < text.size() && (text[position] == '"' || text[position] == '\'')) {
-    const char quote = text[position++];
-    while (position < text.size() && text[position] != quote) {
-      const char c = text[position++];
-      if (c != '\\') {
-        put(token, c);
-      } else if (position == text.size()) {
-        put(token, '\\');  // a backslash that the text ends on is kept
-      } else {
-        const char next = text[position++];
-        if (const char e = escaped(next)) {
-          put(token, e);
-        } else {
-          put(token, '\\');
-          put(token, next);
-        }
-      }
-    }
-    if (position < text.size()) ++position;  // the closing quote
-  } else {
-    while (position < text.size() && !isWhite(text[position]) &&
-           delimiters.find(text[position]) == std::string_view::npos) {
-      put(token, text[position++]);
-    }
-  }
-  skipWhitespace(text, position);
-  return token;
-}
-
+// Reads the entries of one block at `position` into `parent`'s child list, and those of every
+// block opened in it, without recursion. Stops at the end of the text, at a '}' of `parent`'s
+// own block (left in place), or where an empty name ends `parent`'s block.
 void parseNode(QorCFGNode* parent, std::string_view text, std::size_t& position) {
   // One loop with the block being read as `owner` instead of a call per block, so that no text,
   // however deeply nested, can exhaust the stack. Leaving a block returns to its entry's owner,
@@ -133,6 +99,40 @@ void parseNode(QorCFGNode* parent, std::string_view text, std::size_t& position)
   }
 }
 
+}  // namespace
+
+std::string getToken(std::string_view text, std::size_t& position, std::string_view delimiters) {
+  std::string token;
+  skipWhitespace(text, position);
+  if (position < text.size() && (text[position] == '"' || text[position] == '\'')) {
+    const char quote = text[position++];
+    while (position < text.size() && text[position] != quote) {
+      const char c = text[position++];
+      if (c != '\\') {
+        put(token, c);
+      } else if (position == text.size()) {
+        put(token, '\\');  // a backslash that the text ends on is kept
+      } else {
+        const char next = text[position++];
+        if (const char e = escaped(next)) {
+          put(token, e);
+        } else {
+          put(token, '\\');
+          put(token, next);
+        }
+      }
+    }
+    if (position < text.size()) ++position;  // the closing quote
+  } else {
+    while (position < text.size() && !isWhite(text[position]) &&
+           delimiters.find(text[position]) == std::string_view::npos) {
+      put(token, text[position++]);
+    }
+  }
+  skipWhitespace(text, position);
+  return token;
+}
+
 QorCFGNode* parseQorCFGCode(std::string_view text) {
   text = text.substr(0, text.find('\0'));
   auto* root = new QorCFGNode;
@@ -143,23 +143,9 @@ QorCFGNode* parseQorCFGCode(std::string_view text) {
 }
 
 QorCFGNode* loadQorCFGFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  std::string text;
-  char block[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return nullptr;
-    }
-    if (n == 0) break;
-    text.append(block, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (text.empty()) return nullptr;
-  return parseQorCFGCode(text);
+  const std::optional<std::string> text = util::readFile(path);
+  if (!text || text->empty()) return nullptr;
+  return parseQorCFGCode(*text);
 }
 
 QorCFGNode* getChild(const QorCFGNode* node, std::string_view name) {
@@ -212,3 +198,5 @@ void destroyQorCFGNode(QorCFGNode* node) {
     current = next;
   }
 }
+
+}  // namespace config

@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+namespace config {
+
 // One entry of the text. A node owns its strings and, through its child list, its subtree.
 struct QorCFGNode {
   std::string name;                  // "root" for the root; never empty for a parsed entry
@@ -59,14 +61,8 @@ void destroyQorCFGNode(QorCFGNode* node);
 // there is none or `node` is null.
 QorCFGNode* getChild(const QorCFGNode* node, std::string_view name);
 
-// Advances `position` in `text` past white space and comments.
-void skipWhitespace(std::string_view text, std::size_t& position);
-
 // Reads one token at `position` (after white space and comments) with the given delimiter set,
 // advances `position` past it and past the white space and comments after it, and returns it.
 std::string getToken(std::string_view text, std::size_t& position, std::string_view delimiters);
 
-// Reads the entries of one block at `position` into `parent`'s child list, and those of every
-// block opened in it, without recursion. Stops at the end of the text, at a '}' of `parent`'s
-// own block (left in place), or where an empty name ends `parent`'s block.
-void parseNode(QorCFGNode* parent, std::string_view text, std::size_t& position);
+}  // namespace config

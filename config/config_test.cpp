@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace config {
 namespace {
 
 using namespace std::string_literals;
@@ -246,3 +247,4 @@ TEST_F(LoadTest, FilesAndTheirFailures) {
 }
 
 }  // namespace
+}  // namespace config

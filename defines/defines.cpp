@@ -1,19 +1,23 @@
 #include "defines/defines.h"
 
-namespace {
+namespace defines {
 
-std::unique_ptr<DefineEntry> defines;
+DefineTable& DefineTable::operator=(DefineTable&& other) noexcept {
+  if (this != &other) {
+    freeDefines();
+    head_ = std::move(other.head_);
+  }
+  return *this;
+}
 
-DefineEntry* findEntry(std::string_view name) {
-  for (DefineEntry* e = defines.get(); e; e = e->next.get()) {
+DefineEntry* DefineTable::findEntry(std::string_view name) const {
+  for (DefineEntry* e = head_.get(); e; e = e->next.get()) {
     if (e->name == name) return e;
   }
   return nullptr;
 }
 
-}  // namespace
-
-void setDefine(std::string_view name, std::string_view value) {
+void DefineTable::setDefine(std::string_view name, std::string_view value) {
   if (DefineEntry* e = findEntry(name)) {
     e->value.assign(value);
     return;
@@ -21,17 +25,17 @@ void setDefine(std::string_view name, std::string_view value) {
   auto entry = std::make_unique<DefineEntry>();
   entry->name.assign(name);
   entry->value.assign(value);
-  entry->next = std::move(defines);
-  defines = std::move(entry);
+  entry->next = std::move(head_);
+  head_ = std::move(entry);
 }
 
-std::string_view getValue(std::string_view name) {
+std::string_view DefineTable::getValue(std::string_view name) const {
   const DefineEntry* e = findEntry(name);
   if (!e || !entryDefined(*e)) return {};
   return e->value;
 }
 
-void undefine(std::string_view name) {
+void DefineTable::undefine(std::string_view name) {
   DefineEntry* e = findEntry(name);
   if (!e) return;
   // An empty value has no first byte to overwrite: it becomes the mark alone, so the entry
@@ -43,15 +47,20 @@ void undefine(std::string_view name) {
   }
 }
 
-int isDefined(std::string_view name) {
+int DefineTable::isDefined(std::string_view name) const {
   const DefineEntry* e = findEntry(name);
   return e && entryDefined(*e) ? 1 : 0;
 }
 
-void freeDefines() {
+void DefineTable::freeDefines() {
   // Unlink one entry at a time: letting the head's destructor free the chain would recurse once
   // per entry.
-  while (defines) defines = std::move(defines->next);
+  while (head_) head_ = std::move(head_->next);
 }
 
-const DefineEntry* firstDefine() { return defines.get(); }
+DefineTable& processDefines() {
+  static DefineTable table;
+  return table;
+}
+
+}  // namespace defines

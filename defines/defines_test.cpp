@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+namespace defines {
 namespace {
 
 class DefinesTest : public ::testing::Test {
@@ -95,4 +97,25 @@ TEST_F(DefinesTest, FreeEmptiesAndTheTableRefills) {
   EXPECT_EQ(V{"C=3"}, walk());
 }
 
+TEST_F(DefinesTest, TablesKeepTheirOwnEntries) {
+  // kvmake gives each configuration its own table: nothing may leak into another or into the
+  // process's table, and a table moved away leaves nothing behind.
+  DefineTable first;
+  first.setDefine("A", "1");
+  DefineTable second;
+  second.setDefine("A", "2");
+  second.undefine("A");
+  EXPECT_EQ("1", first.getValue("A"));
+  EXPECT_EQ(0, second.isDefined("A"));
+  EXPECT_EQ(V{}, walk());
+
+  DefineTable moved(std::move(first));
+  EXPECT_EQ(nullptr, first.firstDefine());
+  EXPECT_EQ(1, moved.isDefined("A"));
+  second = std::move(moved);
+  EXPECT_EQ("1", second.getValue("A"));
+  EXPECT_EQ(nullptr, second.firstDefine()->next);
+}
+
 }  // namespace
+}  // namespace defines

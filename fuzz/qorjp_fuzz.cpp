@@ -5,9 +5,9 @@
 #include "defines/defines.h"
 #include "qorjp/output.h"
 #include "qorjp/processor.h"
+#include "util/util.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +15,10 @@
 #include <string>
 
 namespace {
+
+using defines::freeDefines;
+using defines::setDefine;
+using qorjp::Output;
 
 // Every opened file writes at least its include comment, so this bound on the output also bounds
 // the work that a file including itself several times can cause.
@@ -30,15 +34,8 @@ const std::string& inputPath() {
 }
 
 void writeInput(const std::uint8_t* data, std::size_t size) {
-  const int fd = ::open(inputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) std::abort();
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n <= 0) std::abort();
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  ::close(fd);
+  util::Fd fd(::open(inputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (!fd || !util::writeAll(fd.get(), data, size) || !fd.close()) std::abort();
 }
 
 }  // namespace
@@ -56,19 +53,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   writeInput(data, size);
   freeDefines();
-  resetProcessor();
+  qorjp::resetProcessor();
   setDefine("B", "1");
   setDefine("A", "$B$");
   setDefine("DEBUG", "DEBUG");
   setDefine("SELF", "<$SELF$>");
   setDefine("", "empty");
   setDefine("QORJP", "0.1");
-  setDisableReplacing(size > 0 && data[0] == '!');
+  qorjp::setDisableReplacing(size > 0 && data[0] == '!');
   {
     Output out(Output::InMemory{OUTPUT_LIMIT});
-    setOutput(&out);
-    parseFile(inputPath());
-    setOutput(nullptr);
+    qorjp::setOutput(&out);
+    qorjp::parseFile(inputPath());
+    qorjp::setOutput(nullptr);
   }
   freeDefines();
   return 0;

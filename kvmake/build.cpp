@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <fstream>
 
+using namespace config;
+using namespace defines;
+
 namespace {
 
 const char* const PROGUARD_SCRIPT = "kvbuild.proguardscript.pro";

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <memory>
 
+using namespace config;
+using namespace defines;
+
 namespace {
 
 struct CommandLine {

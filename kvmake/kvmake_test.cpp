@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+using namespace config;
+using namespace defines;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <string_view>
 
+using namespace config;
+using namespace defines;
+
 QorCFGNode* kvmf = nullptr;
 
 namespace {

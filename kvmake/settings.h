@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace config {
 struct QorCFGNode;
+}
+using config::QorCFGNode;
 
 // A failure that ends kvmake with exit status 1. Its message, if any, is already printed.
 struct BuildFailure : std::runtime_error {

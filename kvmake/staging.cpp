@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace defines;
+
 namespace {
 
 struct Fd {

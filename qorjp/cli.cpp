@@ -3,6 +3,7 @@
 #include "defines/defines.h"
 #include "qorjp/output.h"
 #include "qorjp/processor.h"
+#include "util/util.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +13,12 @@
 #include <new>
 #include <string_view>
 
+namespace qorjp {
 namespace {
+
+using defines::freeDefines;
+using defines::setDefine;
+using util::say;
 
 constexpr const char* USAGE[] = {
     "Qorvane's Java Preprocessor 0.1",
@@ -24,8 +30,6 @@ constexpr const char* USAGE[] = {
     "-s name value\tset the given define with value. Note: spaces cannot be used!",
     "--no-replaces\tdisable replacing of defines",
 };
-
-void say(const char* format, const std::string& arg) { std::printf(format, arg.c_str()); }
 
 // What the options collect besides the define table.
 struct Settings {
@@ -68,34 +72,31 @@ bool readOptions(const std::vector<std::string>& args, Settings& settings) {
 }
 
 // Opens the output for writing without cutting it first, so that an output that turns out to be
-// the input itself is refused before a byte of it is lost. Returns the descriptor or -1.
-int openOutput(const std::string& input, const std::string& outname, struct stat& outStat) {
-  const int fd = ::open(outname.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0 || ::fstat(fd, &outStat) != 0) {
-    if (fd >= 0) ::close(fd);
+// the input itself is refused before a byte of it is lost. Returns no descriptor on a refusal.
+util::Fd openOutput(const std::string& input, const std::string& outname, struct stat& outStat) {
+  util::Fd fd(::open(outname.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  if (!fd || ::fstat(fd.get(), &outStat) != 0) {
     say("Failed to create %s\n", outname);
-    return -1;
+    return util::Fd();
   }
   struct stat inStat;
   if (::stat(input.c_str(), &inStat) == 0 && inStat.st_dev == outStat.st_dev &&
       inStat.st_ino == outStat.st_ino) {
-    ::close(fd);
     say("Refusing to overwrite input file %s\n", input);
-    return -1;
+    return util::Fd();
   }
   // Devices and pipes (-o /dev/stdout, say) cannot be cut and need not be.
-  if (S_ISREG(outStat.st_mode) && ::ftruncate(fd, 0) != 0) {
-    ::close(fd);
+  if (S_ISREG(outStat.st_mode) && ::ftruncate(fd.get(), 0) != 0) {
     say("Failed to create %s\n", outname);
-    return -1;
+    return util::Fd();
   }
   return fd;
 }
 
 int process(const std::string& input, const std::string& outname) {
   struct stat outStat;
-  const int fd = openOutput(input, outname, outStat);
-  if (fd < 0) return 1;
+  util::Fd fd = openOutput(input, outname, outStat);
+  if (!fd) return 1;
   setOutputFile(outStat.st_dev, outStat.st_ino);
 
   // Set after the command line, so they hold whatever it gave them.
@@ -105,7 +106,7 @@ int process(const std::string& input, const std::string& outname) {
   bool written;
   bool outOfMemory = false;
   {
-    Output out(fd);
+    Output out(fd.get());
     setOutput(&out);
     try {
       parseFile(input);
@@ -115,7 +116,7 @@ int process(const std::string& input, const std::string& outname) {
     written = out.flush();
     setOutput(nullptr);
   }
-  written = ::close(fd) == 0 && written;
+  written = fd.close() && written;
   freeDefines();
   if (outOfMemory || !written) {
     // A cut-off Java source would compile into a wrong game; better none at all.
@@ -153,3 +154,5 @@ int runQorjp(const std::vector<std::string>& args) {
   }
   return process(input, settings.outname);
 }
+
+}  // namespace qorjp

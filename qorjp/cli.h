@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+namespace qorjp {
+
 // Runs qorjp with `args`, the words after the program name. Prints every message on standard
 // output and returns the exit status: 0 after the usage text or a processed input, 1 for a
 // refusal (no ".kvp" in INPUT, empty or missing option operand, output that is the input,
 // output that cannot be created or written).
 int runQorjp(const std::vector<std::string>& args);
+
+}  // namespace qorjp

@@ -1,9 +1,10 @@
 #include "qorjp/output.h"
 
-#include <unistd.h>
-#include <cerrno>
+#include "util/util.h"
+
 #include <cstring>
 
+namespace qorjp {
 namespace {
 // Bytes gathered before they go to the file in one write.
 constexpr std::size_t CAPACITY = std::size_t{1} << 18;
@@ -49,16 +50,7 @@ void Output::put(std::string_view a, std::string_view b) {
 }
 
 void Output::writeAll(const char* p, std::size_t n) {
-  while (n > 0 && !failed_) {
-    const ssize_t done = ::write(fd_, p, n);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      failed_ = true;
-      break;
-    }
-    p += done;
-    n -= static_cast<std::size_t>(done);
-  }
+  if (!failed_ && !util::writeAll(fd_, p, n)) failed_ = true;
 }
 
 void Output::drain() {
@@ -70,3 +62,5 @@ bool Output::flush() {
   if (fd_ >= 0 && used_ > 0) drain();
   return !failed_;
 }
+
+}  // namespace qorjp

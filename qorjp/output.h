@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace qorjp {
+
 class Output {
  public:
   // Writes to the open descriptor `fd`; the Output does not close it.
@@ -46,3 +48,5 @@ class Output {
   std::size_t used_ = 0;
   std::string mem_;  // in-memory text
 };
+
+}  // namespace qorjp

@@ -7,6 +7,7 @@
 
 #include <string>
 
+namespace qorjp {
 namespace {
 
 TEST(OutputTest, InMemoryLimitDropsWholeLinesAfterIt) {
@@ -46,3 +47,4 @@ TEST(OutputTest, AFullDeviceIsReported) {
 }
 
 }  // namespace
+}  // namespace qorjp

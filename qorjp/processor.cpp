@@ -2,19 +2,30 @@
 
 #include "defines/defines.h"
 #include "qorjp/output.h"
+#include "util/util.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+namespace qorjp {
 namespace {
+
+using defines::DefineEntry;
+using defines::entryDefined;
+using defines::firstDefine;
+using defines::getValue;
+using defines::isDefined;
+using defines::setDefine;
+using defines::undefine;
+using util::isWhite;
+using util::say;
 
 Output* outf = nullptr;
 int parseDepth = 0;
@@ -22,16 +33,6 @@ int disableReplacing = 0;
 bool haveOutputFile = false;
 dev_t outputDev = 0;
 ino_t outputIno = 0;
-
-void say(const char* format, const std::string& arg) { std::printf(format, arg.c_str()); }
-
-// Space, tab, line feed, vertical tab, form feed and carriage return; no other byte.
-bool isWhite(char c) {
-  constexpr unsigned long long WHITE =
-      1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
-  const auto u = static_cast<unsigned char>(c);
-  return u <= ' ' && (WHITE >> u & 1) != 0;
-}
 
 // Where `pattern` first occurs in `text` from `from` on, or npos. A linear-time search: markers
 // and lines are long enough for a naive one to be quadratic.
@@ -89,10 +90,7 @@ class LineReader {
       end_ -= begin_;
       begin_ = 0;
     }
-    ssize_t n;
-    do {
-      n = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = util::readSome(fd_, buf_.data() + end_, buf_.size() - end_);
     if (n > 0) {
       end_ += static_cast<std::size_t>(n);
     } else {
@@ -107,11 +105,6 @@ class LineReader {
   std::size_t end_ = 0;
   bool eof_ = false;
   bool error_ = false;
-};
-
-struct FdCloser {
-  int fd;
-  ~FdCloser() { ::close(fd); }
 };
 
 // What one file being read keeps; every level of inclusion has its own.
@@ -273,6 +266,38 @@ FileState stateFor(const std::string& path) {
   return f;
 }
 
+// Replaces every occurrence once, left to right, never looking into what was inserted.
+std::string replaceEachOnce(std::string_view text, std::string_view pattern,
+                            std::string_view replacement) {
+  std::string out;
+  std::size_t pos = 0;
+  for (std::size_t hit; (hit = findFrom(text, pattern, pos)) != std::string_view::npos;
+       pos = hit + pattern.size()) {
+    out.append(text.substr(pos, hit - pos)).append(replacement);
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+// Whether `text` holds the marker of `name`. Checked at the text's '$' signs only: a line has
+// few of them, and a define table of dozens of names is tried against every line that has any.
+bool hasMarker(std::string_view text, const std::vector<std::size_t>& dollars,
+               std::string_view name) {
+  const std::size_t span = name.size() + 1;  // from the opening '$' to the closing one
+  for (const std::size_t at : dollars) {
+    if (text.size() - at <= span) break;
+    if (text[at + span] == '$' && text.compare(at + 1, name.size(), name) == 0) return true;
+  }
+  return false;
+}
+
+void findDollars(std::string_view text, std::vector<std::size_t>& dollars) {
+  dollars.clear();
+  for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+    dollars.push_back(at);
+  }
+}
+
 }  // namespace
 
 void setOutput(Output* out) { outf = out; }
@@ -293,11 +318,10 @@ void resetProcessor() {
 }
 
 void parseFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return say("Cannot open %s\n", path);
-  FdCloser closer{fd};
+  const util::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return say("Cannot open %s\n", path);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return say("Cannot open %s\n", path);
+  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return say("Cannot open %s\n", path);
   if (parseDepth > MAX_DEPTH) {
     std::printf("error: too many includes (recursive inclusion?)\n");
     return;
@@ -306,7 +330,7 @@ void parseFile(const std::string& path) {
     return say("Cannot include the output file %s\n", path);
   }
   FileState state = stateFor(path);
-  LineReader reader(fd);
+  LineReader reader(fd.get());
   std::string_view piece;
   while (!outf->failed() && reader.next(piece)) processLine(state, piece);
   if (reader.failed()) say("Cannot read %s\n", path);
@@ -321,23 +345,6 @@ std::string_view getToken(std::string_view line, std::size_t& pos) {
   while (pos < line.size() && isWhite(line[pos])) ++pos;
   return line.substr(start, end - start);
 }
-
-namespace {
-
-// Replaces every occurrence once, left to right, never looking into what was inserted.
-std::string replaceEachOnce(std::string_view text, std::string_view pattern,
-                            std::string_view replacement) {
-  std::string out;
-  std::size_t pos = 0;
-  for (std::size_t hit; (hit = findFrom(text, pattern, pos)) != std::string_view::npos;
-       pos = hit + pattern.size()) {
-    out.append(text.substr(pos, hit - pos)).append(replacement);
-  }
-  out.append(text.substr(pos));
-  return out;
-}
-
-}  // namespace
 
 std::string replace(std::string_view text, std::string_view pattern, std::string_view replacement) {
   if (pattern.empty()) return std::string(text);
@@ -388,29 +395,6 @@ std::string replace(std::string_view text, std::string_view pattern, std::string
   return done;
 }
 
-namespace {
-
-// Whether `text` holds the marker of `name`. Checked at the text's '$' signs only: a line has
-// few of them, and a define table of dozens of names is tried against every line that has any.
-bool hasMarker(std::string_view text, const std::vector<std::size_t>& dollars,
-               std::string_view name) {
-  const std::size_t span = name.size() + 1;  // from the opening '$' to the closing one
-  for (const std::size_t at : dollars) {
-    if (text.size() - at <= span) break;
-    if (text[at + span] == '$' && text.compare(at + 1, name.size(), name) == 0) return true;
-  }
-  return false;
-}
-
-void findDollars(std::string_view text, std::vector<std::size_t>& dollars) {
-  dollars.clear();
-  for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
-    dollars.push_back(at);
-  }
-}
-
-}  // namespace
-
 std::string substitute(std::string_view line) {
   std::string text(line);
   static std::vector<std::size_t> dollars;  // kept to spare an allocation per line
@@ -424,3 +408,5 @@ std::string substitute(std::string_view line) {
   }
   return text;
 }
+
+}  // namespace qorjp

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace qorjp {
+
 class Output;
 
 // A physical line is read in pieces of at most this many bytes; a longer one counts as several.
@@ -53,3 +55,5 @@ inline constexpr std::size_t REPLACE_MAX_BYTES = std::size_t{1} << 24;
 
 // The line with every defined entry's $NAME$ marker replaced, entries taken newest first.
 std::string substitute(std::string_view line);
+
+}  // namespace qorjp

@@ -18,7 +18,12 @@
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
+namespace qorjp {
 namespace {
+
+using defines::freeDefines;
+using defines::setDefine;
+using defines::undefine;
 
 TEST(GetTokenTest, SplitsOnTheSixWhiteSpaceBytesOnly) {
   const std::string line = " \tifeq\v NAME\f\r value\n extra";
@@ -325,3 +330,4 @@ TEST_F(ParseTest, AFullOutputStopsTheRun) {
 }
 
 }  // namespace
+}  // namespace qorjp

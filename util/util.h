@@ -1,0 +1,91 @@
+// What every module of the three programs needs from the platform and nothing else: owners of
+// file descriptors, stdio streams and directory listings, whole-file reads, reads and writes
+// that ride out interrupted system calls, the one-line message, and the white-space test.
+#pragma once
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace util {
+
+// Owns an open file descriptor and closes it when destroyed; -1 means none. Move-only.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) noexcept : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(other.release()) {}
+  Fd& operator=(Fd&& other) noexcept;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { close(); }
+
+  // The descriptor, still owned (-1 when there is none).
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // Gives the descriptor up without closing it.
+  int release() noexcept {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  // Closes the descriptor now. Returns false when there was none or close reported an error
+  // (written data that could not reach the file shows here on some file systems).
+  bool close() noexcept;
+
+ private:
+  int fd_;
+};
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+// Owns a stdio stream and closes it when destroyed.
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Closes a stream that was written to. Returns false when it was null or its buffered bytes could
+// not reach the file (a full disk often shows only here).
+bool closeWritten(File& file);
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+// Owns an open directory listing and closes it when destroyed.
+using Dir = std::unique_ptr<DIR, DirCloser>;
+
+// read(2) that is tried again when a signal interrupts it: the count read (0 at the end), or -1.
+ssize_t readSome(int fd, void* buffer, std::size_t size);
+
+// Writes all `size` bytes to `fd`, going on after short and interrupted writes. Returns false
+// when a write fails or writes nothing (the bytes before it may have been written).
+bool writeAll(int fd, const void* data, std::size_t size);
+
+// The whole content of the file at `path`, or nothing when it cannot be opened or read (a
+// directory opens but cannot be read).
+std::optional<std::string> readFile(const std::string& path);
+
+// Prints `line` and a line feed on standard output: every message of the three programs is one
+// such line. The bytes are written as they are.
+void say(std::string_view line);
+
+// Prints `format` on standard output with `arg` for its one "%s": the shape of most messages,
+// whose texts are kept whole, line feed included, where they are used. `arg` ends at its first
+// NUL byte, as it always has in these messages.
+void say(const char* format, const std::string& arg);
+
+// Whether `c` is white space for every tokenizer here: space, tab, line feed, vertical tab, form
+// feed or carriage return, and no other byte.
+inline bool isWhite(char c) {
+  // One comparison and one bit test: the preprocessor asks this of every byte it reads.
+  constexpr unsigned long long WHITE =
+      1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
+  const auto u = static_cast<unsigned char>(c);
+  return u <= ' ' && (WHITE >> u & 1) != 0;
+}
+
+}  // namespace util
