@@ -1,5 +1,7 @@
 #include "e2e.h"
 
+#include "util/util.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,12 +25,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Closes a descriptor once; -1 means already closed.
-void closeFd(int& fd) {
-  if (fd >= 0) {
-    ::close(fd);
-    fd = -1;
-  }
+// The two ends of a pipe, each closed with its owner.
+struct Pipe {
+  util::Fd read;
+  util::Fd write;
+};
+
+// Opens `pipe` with both ends closed at exec; false (and errno) when it cannot.
+bool openPipe(Pipe& pipe) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  pipe.read = util::Fd(fds[0]);
+  pipe.write = util::Fd(fds[1]);
+  return true;
 }
 
 // Milliseconds left until `deadline`, at least 0.
@@ -38,23 +47,24 @@ int msLeft(Clock::time_point deadline) {
 }
 
 // Reads whatever is ready on `fd` into `into`; closes `fd` at end of file or on error.
-void drainOnce(int& fd, std::string& into) {
+void drainOnce(util::Fd& fd, std::string& into) {
   char buf[65536];
-  ssize_t n = ::read(fd, buf, sizeof buf);
+  const ssize_t n = util::readSome(fd.get(), buf, sizeof buf);
   if (n > 0) {
     into.append(buf, static_cast<std::size_t>(n));
-  } else if (n == 0 || errno != EINTR) {
-    closeFd(fd);
+  } else {
+    fd.close();
   }
 }
 
 // Collects both output pipes until the child closes them or the deadline passes.
 // Returns false when the deadline passed first.
-bool collect(int& outFd, int& errFd, Result& r, Clock::time_point deadline) {
-  while (outFd >= 0 || errFd >= 0) {
+bool collect(util::Fd& outFd, util::Fd& errFd, Result& r, Clock::time_point deadline) {
+  while (outFd || errFd) {
     int left = msLeft(deadline);
     if (left == 0) return false;
-    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};  // negative fds are ignored
+    // A closed end is -1, which poll ignores.
+    pollfd fds[2] = {{outFd.get(), POLLIN, 0}, {errFd.get(), POLLIN, 0}};
     int n = ::poll(fds, 2, left);
     if (n < 0 && errno != EINTR) return false;
     if (n <= 0) continue;
@@ -115,58 +125,48 @@ Result runIn(const fs::path& cwd, const std::string& program, const std::vector<
   envp.push_back(nullptr);
   const std::string dirText = cwd.string();
 
-  int outPipe[2], errPipe[2], execPipe[2];
-  if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0 ||
-      ::pipe2(execPipe, O_CLOEXEC) != 0) {
+  Pipe out, err, exec;
+  if (!openPipe(out) || !openPipe(err) || !openPipe(exec)) {
     r.err = std::string("pipe: ") + std::strerror(errno);
     return r;
   }
-  int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  util::Fd devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
 
   pid_t pid = ::fork();
   if (pid == 0) {
     // dup2 clears close-on-exec on the new descriptors; the rest close at exec. The exec pipe
     // closing tells the parent that exec worked; otherwise the child sends its errno.
-    if (::dup2(devNull, 0) >= 0 && ::dup2(outPipe[1], 1) >= 0 && ::dup2(errPipe[1], 2) >= 0 &&
-        ::chdir(dirText.c_str()) == 0) {
+    if (::dup2(devNull.get(), 0) >= 0 && ::dup2(out.write.get(), 1) >= 0 &&
+        ::dup2(err.write.get(), 2) >= 0 && ::chdir(dirText.c_str()) == 0) {
       ::execve(argv[0], argv.data(), envp.data());
     }
     int e = errno;
-    ssize_t ignored = ::write(execPipe[1], &e, sizeof e);
+    ssize_t ignored = ::write(exec.write.get(), &e, sizeof e);
     (void)ignored;
     ::_exit(127);
   }
-  closeFd(outPipe[1]);
-  closeFd(errPipe[1]);
-  closeFd(execPipe[1]);
-  closeFd(devNull);
+  // The parent keeps only the reading ends: the child's closing its ends is the end of file.
+  out.write.close();
+  err.write.close();
+  exec.write.close();
+  devNull.close();
   if (pid < 0) {
     r.err = std::string("fork: ") + std::strerror(errno);
-    closeFd(outPipe[0]);
-    closeFd(errPipe[0]);
-    closeFd(execPipe[0]);
     return r;
   }
 
   int execErr = 0;
-  ssize_t n;
-  while ((n = ::read(execPipe[0], &execErr, sizeof execErr)) < 0 && errno == EINTR) {
-  }
-  closeFd(execPipe[0]);
+  const ssize_t n = util::readSome(exec.read.get(), &execErr, sizeof execErr);
   if (n == static_cast<ssize_t>(sizeof execErr)) {
     int st = 0;
     ::waitpid(pid, &st, 0);
-    closeFd(outPipe[0]);
-    closeFd(errPipe[0]);
     r.err = "cannot start " + program + " in " + dirText + ": " + std::strerror(execErr);
     return r;
   }
 
   const Clock::time_point deadline = Clock::now() + timeout;
-  bool inTime = collect(outPipe[0], errPipe[0], r, deadline);
+  bool inTime = collect(out.read, err.read, r, deadline);
   reap(pid, r, deadline, !inTime);
-  closeFd(outPipe[0]);
-  closeFd(errPipe[0]);
   return r;
 }
 
