@@ -12,10 +12,14 @@
 #include <cstdio>
 #include <fstream>
 
-using namespace config;
-using namespace defines;
-
+namespace kvmake {
 namespace {
+
+using config::getQorCFGNode;
+using config::getQorCFGValue;
+using config::QorCFGNode;
+using defines::freeDefines;
+using defines::setDefine;
 
 const char* const PROGUARD_SCRIPT = "kvbuild.proguardscript.pro";
 
@@ -172,3 +176,5 @@ void processConfig(const std::string& name) {
   freeDefines();
   freeBootjars();
 }
+
+}  // namespace kvmake

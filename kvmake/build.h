@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace kvmake {
+
 // Builds the configuration whose top-level `config` entry has the value `name`. Returns after
 // a successful build, with the define table and the boot jars emptied and the settings kept
 // for run mode. Throws BuildFailure (after printing its message, or leaving the tool's output
@@ -13,3 +15,5 @@ void processConfig(const std::string& name);
 
 // The boot class path: `bootclasses`/jar for every boot jar, newest first, joined with ':'.
 std::string bootClassPath();
+
+}  // namespace kvmake

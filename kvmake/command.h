@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace kvmake {
+
 // Runs `command` through /bin/sh and waits for it. Returns the wait status as system() gives
 // it (-1 when the shell could not be started). Standard output is flushed first, so that
 // kvmake's own lines and the tool's stay in order. A command ended by Ctrl-C (SIGINT or SIGQUIT)
@@ -18,3 +20,5 @@ void setCommandRunner(std::function<int(const std::string&)> runner);
 // Whether a wait status from runCommand means the command failed: it could not start, exited
 // with a non-zero status, or was ended by a signal.
 bool commandFailed(int status);
+
+}  // namespace kvmake

@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <memory>
 
-using namespace config;
-using namespace defines;
-
+namespace kvmake {
 namespace {
+
+using config::QorCFGNode;
 
 struct CommandLine {
   std::string config;  // empty: every configuration
@@ -68,7 +68,7 @@ void runEmulator(const std::string& config) {
 }
 
 struct TreeDeleter {
-  void operator()(QorCFGNode* node) const { destroyQorCFGNode(node); }
+  void operator()(QorCFGNode* node) const { config::destroyQorCFGNode(node); }
 };
 
 }  // namespace
@@ -85,7 +85,7 @@ int runKvmake(const std::vector<std::string>& args) {
     std::printf("You must specify a configuration to run.\n");
     return 0;
   }
-  std::unique_ptr<QorCFGNode, TreeDeleter> tree(loadQorCFGFile("KVMakefile"));
+  std::unique_ptr<QorCFGNode, TreeDeleter> tree(config::loadQorCFGFile("KVMakefile"));
   if (!tree) {
     std::printf("KVMakefile not found!\n");
     return 1;
@@ -118,3 +118,5 @@ int runKvmake(const std::vector<std::string>& args) {
   }
   return 0;
 }
+
+}  // namespace kvmake

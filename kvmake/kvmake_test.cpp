@@ -18,12 +18,16 @@
 #include <string>
 #include <vector>
 
-using namespace config;
-using namespace defines;
-
 namespace fs = std::filesystem;
 
+namespace kvmake {
 namespace {
+
+using defines::firstDefine;
+using defines::freeDefines;
+using defines::getValue;
+using defines::isDefined;
+using defines::setDefine;
 
 // Runs kvmake in a fresh directory with a recorder in place of the shell: every command line is
 // kept, and the jar tool's command leaves a JAR of `jarBytes` bytes where the build expects it.
@@ -237,3 +241,4 @@ TEST_F(KvmakeTest, StagingCopiesAndPreprocesses) {
 }
 
 }  // namespace
+}  // namespace kvmake

@@ -7,12 +7,16 @@
 #include <cstdio>
 #include <string_view>
 
-using namespace config;
-using namespace defines;
+namespace kvmake {
 
-QorCFGNode* kvmf = nullptr;
+config::QorCFGNode* kvmf = nullptr;
 
 namespace {
+
+using config::getQorCFGNode;
+using config::getQorCFGValue;
+using config::QorCFGNode;
+using defines::setDefine;
 
 Settings current;
 std::vector<std::string> jars;  // newest first
@@ -31,6 +35,14 @@ void applyDefine(const QorCFGNode* node) {
   const std::string name = getQorCFGValue(node, "name", "");
   const std::string value = getQorCFGValue(node, "value", "");
   if (!name.empty()) setDefine(name, value.empty() ? name : value);
+}
+
+void addBootjar(const std::string& name) { jars.insert(jars.begin(), name); }
+
+void processBootjars(const QorCFGNode* node) {
+  for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
+    if (c->name == "jar" && c->value) addBootjar(*c->value);
+  }
 }
 
 struct Key {
@@ -83,22 +95,8 @@ void validate(const Settings& s) {
   }
 }
 
-}  // namespace
-
-Settings& settings() { return current; }
-
-const std::vector<std::string>& bootjars() { return jars; }
-
-void addBootjar(const std::string& name) { jars.insert(jars.begin(), name); }
-
-void freeBootjars() { jars.clear(); }
-
-void processBootjars(const QorCFGNode* node) {
-  for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
-    if (c->name == "jar" && c->value) addBootjar(*c->value);
-  }
-}
-
+// Applies each child of `node`, in order, to the settings by the key table; unknown keys are
+// ignored. A key without a value counts as the empty value.
 void processConfigNode(const QorCFGNode* node) {
   for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
     for (const Key& key : KEYS) {
@@ -109,6 +107,14 @@ void processConfigNode(const QorCFGNode* node) {
     }
   }
 }
+
+}  // namespace
+
+Settings& settings() { return current; }
+
+const std::vector<std::string>& bootjars() { return jars; }
+
+void freeBootjars() { jars.clear(); }
 
 const QorCFGNode* prepareConfig(const std::string& name) {
   const QorCFGNode* common = getQorCFGNode(kvmf, "common");
@@ -137,3 +143,5 @@ const QorCFGNode* prepareConfig(const std::string& name) {
   if (s.resources.empty()) s.resources = "res";
   return entry;
 }
+
+}  // namespace kvmake

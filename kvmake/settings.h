@@ -12,7 +12,8 @@
 namespace config {
 struct QorCFGNode;
 }
-using config::QorCFGNode;
+
+namespace kvmake {
 
 // A failure that ends kvmake with exit status 1. Its message, if any, is already printed.
 struct BuildFailure : std::runtime_error {
@@ -41,21 +42,16 @@ struct Settings {
 Settings& settings();
 
 // The loaded KVMakefile tree (not owned here); processConfig reads it.
-extern QorCFGNode* kvmf;
+extern config::QorCFGNode* kvmf;
 
-// The boot jars, newest first (addBootjar pushes at the front).
+// The boot jars, newest first.
 const std::vector<std::string>& bootjars();
-void addBootjar(const std::string& name);
+// Empties the boot jars.
 void freeBootjars();
-
-// Applies each child of `node`, in order, to the settings by the key table; unknown keys are
-// ignored. A key without a value counts as the empty value.
-void processConfigNode(const QorCFGNode* node);
-
-// Adds the value of every "jar" child of `node` that has one to the boot jars.
-void processBootjars(const QorCFGNode* node);
 
 // The first phase of building `name`: reset, look up, apply common then the configuration,
 // validate, default. Returns the configuration's entry. Prints the message and throws
 // BuildFailure when the entry is missing or a required setting is unset or invalid.
-const QorCFGNode* prepareConfig(const std::string& name);
+const config::QorCFGNode* prepareConfig(const std::string& name);
+
+}  // namespace kvmake

@@ -12,8 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-using namespace defines;
-
+namespace kvmake {
 namespace {
 
 struct Fd {
@@ -23,16 +22,8 @@ struct Fd {
   }
 };
 
-}  // namespace
-
-std::string qorjpCommand(const std::string& source, const std::string& destination) {
-  std::string command = "qorjp " + source + " -o " + destination.substr(0, destination.rfind('.'));
-  for (const DefineEntry* e = firstDefine(); e; e = e->next.get()) {
-    command.append(" -s ").append(e->name).append(" ").append(e->value);
-  }
-  return command;
-}
-
+// Copies one file byte for byte. Prints "cannot open '<source>'" or "cannot create
+// '<destination>'" (the destination is created even when the source cannot be read).
 void copyFile(const std::string& source, const std::string& destination) {
   Fd in{::open(source.c_str(), O_RDONLY | O_CLOEXEC)};
   Fd out{::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
@@ -65,10 +56,21 @@ void copyFile(const std::string& source, const std::string& destination) {
   }
 }
 
+// Preprocesses (path contains ".kvp") or copies one file.
 void processFile(const std::string& source, const std::string& destination) {
   if (source.find(".kvp") == std::string::npos) return copyFile(source, destination);
   // qorjp's own status is not looked at: a file it could not write shows in the compile step.
   runCommand(qorjpCommand(source, destination));
+}
+
+}  // namespace
+
+std::string qorjpCommand(const std::string& source, const std::string& destination) {
+  std::string command = "qorjp " + source + " -o " + destination.substr(0, destination.rfind('.'));
+  for (const defines::DefineEntry* e = defines::firstDefine(); e; e = e->next.get()) {
+    command.append(" -s ").append(e->name).append(" ").append(e->value);
+  }
+  return command;
 }
 
 void copySources(const std::string& source, const std::string& destination) {
@@ -90,3 +92,5 @@ void copySources(const std::string& source, const std::string& destination) {
     }
   }
 }
+
+}  // namespace kvmake

@@ -6,17 +6,14 @@
 
 #include <string>
 
+namespace kvmake {
+
 // Stages the contents of directory `source` into the existing directory `destination`.
 // A source that cannot be listed stages nothing and prints nothing.
 void copySources(const std::string& source, const std::string& destination);
 
-// Preprocesses (path contains ".kvp") or copies one file.
-void processFile(const std::string& source, const std::string& destination);
-
-// Copies one file byte for byte. Prints "cannot open '<source>'" or "cannot create
-// '<destination>'" (the destination is created even when the source cannot be read).
-void copyFile(const std::string& source, const std::string& destination);
-
 // The qorjp command line for one file: "qorjp SRC -o OUT" and " -s NAME VALUE" for every
 // define, newest first, nothing quoted. OUT is `destination` cut at its last '.'.
 std::string qorjpCommand(const std::string& source, const std::string& destination);
+
+}  // namespace kvmake
