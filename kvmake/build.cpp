@@ -3,6 +3,7 @@
 #include "config/config.h"
 #include "defines/defines.h"
 #include "kvmake/command.h"
+#include "kvmake/failure.h"
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
 
@@ -32,10 +33,7 @@ void runExamined(const std::string& command) {
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out << text;
-  if (!out || !out.flush()) {
-    std::printf("error: cannot create '%s'\n", path.c_str());
-    throw BuildFailure();
-  }
+  if (!out || !out.flush()) throw BuildFailure("error: cannot create '" + path + "'");
 }
 
 // The suite's name, vendor and version, from the file's top-level midlet entry.
@@ -116,8 +114,7 @@ void preverify(const Settings& s, bool obfuscated) {
 long long fileSize(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::printf("error: cannot open '%s'\n", path.c_str());
-    throw BuildFailure();
+    throw BuildFailure("error: cannot open '" + path + "'");
   }
   return static_cast<long long>(st.st_size);
 }

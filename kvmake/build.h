@@ -9,8 +9,8 @@ namespace kvmake {
 
 // Builds the configuration whose top-level `config` entry has the value `name`. Returns after
 // a successful build, with the define table and the boot jars emptied and the settings kept
-// for run mode. Throws BuildFailure (after printing its message, or leaving the tool's output
-// as the message) when anything fails.
+// for run mode. Throws BuildFailure when anything fails (with an empty message when the failing
+// tool's output is the message).
 void processConfig(const std::string& name);
 
 // The boot class path: `bootclasses`/jar for every boot jar, newest first, joined with ':'.

@@ -1,11 +1,10 @@
 #include "kvmake/command.h"
 
-#include "kvmake/settings.h"
+#include "kvmake/failure.h"
 
 #include <sys/wait.h>
 
 #include <csignal>
-
 #include <cstdio>
 #include <cstdlib>
 

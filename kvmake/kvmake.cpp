@@ -4,13 +4,16 @@
 #include "defines/defines.h"
 #include "kvmake/build.h"
 #include "kvmake/command.h"
+#include "kvmake/failure.h"
 #include "kvmake/settings.h"
+#include "util/util.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace kvmake {
 namespace {
@@ -99,8 +102,11 @@ int runKvmake(const std::vector<std::string>& args) {
     } else {
       buildAll();
     }
-  } catch (const BuildFailure&) {
+  } catch (const BuildFailure& failure) {
     kvmf = nullptr;
+    // Printed here, once, after every line of the build that failed.
+    const std::string_view message = failure.what();
+    if (!message.empty()) util::say(message);
     return 1;
   }
   kvmf = nullptr;
@@ -113,7 +119,8 @@ int runKvmake(const std::vector<std::string>& args) {
     try {
       runEmulator(line.config);
     } catch (const BuildFailure&) {
-      // Ctrl-C is how one leaves the emulator; the build itself succeeded.
+      // Ctrl-C is how one leaves the emulator (such a failure has no message); the build itself
+      // succeeded.
     }
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "kvmake/kvmake.h"
 #include "kvmake/build.h"
 #include "kvmake/command.h"
+#include "kvmake/failure.h"
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
 

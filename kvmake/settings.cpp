@@ -2,9 +2,9 @@
 
 #include "config/config.h"
 #include "defines/defines.h"
+#include "kvmake/failure.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 namespace kvmake {
@@ -75,23 +75,17 @@ const Key KEYS[] = {
     {"define", [](Settings&, const QorCFGNode* e) { applyDefine(e); }},
 };
 
-// Prints `message` and fails the build.
-[[noreturn]] void fail(const std::string& message) {
-  std::printf("%s\n", message.c_str());
-  throw BuildFailure();
-}
-
 void validate(const Settings& s) {
-  if (s.jar.empty()) fail("error: jar not set!");
+  if (s.jar.empty()) throw BuildFailure("error: jar not set!");
   if (s.jar.find(".jar") == std::string::npos) {
-    fail("error: '" + s.jar + "' does not have a '.jar' extension!");
+    throw BuildFailure("error: '" + s.jar + "' does not have a '.jar' extension!");
   }
   const std::pair<const std::string*, const char*> required[] = {
       {&s.mainclass, "mainclass"},     {&s.javac, "javac"}, {&s.preverify, "preverify"},
       {&s.bootclasses, "bootclasses"}, {&s.cldc, "cldc"},   {&s.midp, "midp"},
   };
   for (const auto& [value, name] : required) {
-    if (value->empty()) fail(std::string("error: ") + name + " not set!");
+    if (value->empty()) throw BuildFailure(std::string("error: ") + name + " not set!");
   }
 }
 
@@ -136,7 +130,7 @@ const QorCFGNode* prepareConfig(const std::string& name) {
   for (const QorCFGNode* c = kvmf ? kvmf->firstChild : nullptr; c && !entry; c = c->nextSibling) {
     if (c->name == "config" && c->value && *c->value == name) entry = c;
   }
-  if (!entry) fail("error: cannot find configuration entry '" + name + "'");
+  if (!entry) throw BuildFailure("error: cannot find configuration entry '" + name + "'");
   if (common) processConfigNode(common);
   processConfigNode(entry);
   validate(s);

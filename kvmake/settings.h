@@ -5,7 +5,6 @@
 // validate the required settings in a fixed order and supply the one default.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,11 +13,6 @@ struct QorCFGNode;
 }
 
 namespace kvmake {
-
-// A failure that ends kvmake with exit status 1. Its message, if any, is already printed.
-struct BuildFailure : std::runtime_error {
-  BuildFailure() : std::runtime_error("build failed") {}
-};
 
 // Every setting is a copy of a tree value, so it outlives the tree. Empty means unset.
 struct Settings {
@@ -50,8 +44,8 @@ const std::vector<std::string>& bootjars();
 void freeBootjars();
 
 // The first phase of building `name`: reset, look up, apply common then the configuration,
-// validate, default. Returns the configuration's entry. Prints the message and throws
-// BuildFailure when the entry is missing or a required setting is unset or invalid.
+// validate, default. Returns the configuration's entry. Throws BuildFailure with the message when
+// the entry is missing or a required setting is unset or invalid.
 const config::QorCFGNode* prepareConfig(const std::string& name);
 
 }  // namespace kvmake
