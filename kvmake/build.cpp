@@ -6,12 +6,12 @@
 #include "kvmake/failure.h"
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
+#include "util/util.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 
 namespace kvmake {
 namespace {
@@ -21,6 +21,7 @@ using config::getQorCFGValue;
 using config::QorCFGNode;
 using defines::freeDefines;
 using defines::setDefine;
+using util::say;
 
 const char* const PROGUARD_SCRIPT = "kvbuild.proguardscript.pro";
 
@@ -31,9 +32,12 @@ void runExamined(const std::string& command) {
 
 // Writes `text` to `path` as a whole, or fails the build with "error: cannot create".
 void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << text;
-  if (!out || !out.flush()) throw BuildFailure("error: cannot create '" + path + "'");
+  util::File out(std::fopen(path.c_str(), "wb"));
+  const bool written = out && std::fwrite(text.data(), 1, text.size(), out.get()) == text.size();
+  // Closed in any case: a full disk often shows only here.
+  if (!util::closeWritten(out) || !written) {
+    throw BuildFailure("error: cannot create '" + path + "'");
+  }
 }
 
 // The suite's name, vendor and version, from the file's top-level midlet entry.
@@ -69,7 +73,7 @@ void clean() {
 }
 
 void stage(const QorCFGNode* common, const QorCFGNode* entry) {
-  std::printf("    1. Preprocessing\n");
+  say("    1. Preprocessing");
   for (const QorCFGNode* node : {common, entry}) {
     if (!node) continue;
     if (const char* sources = getQorCFGValue(node, "sources", nullptr)) {
@@ -79,7 +83,7 @@ void stage(const QorCFGNode* common, const QorCFGNode* entry) {
 }
 
 void compile(const Settings& s) {
-  std::printf("    2. Compiling\n");
+  say("    2. Compiling");
   runExamined(s.javac + " -bootclasspath " + bootClassPath() +
               (s.release ? " -g:none" : " -g:source,lines,vars") +
               " -sourcepath kvbuild/src -classpath kvbuild/src  -d kvbuild/build kvbuild/src/" +
@@ -89,7 +93,7 @@ void compile(const Settings& s) {
 // Returns whether ProGuard ran, which decides where the preverifier reads the classes.
 bool obfuscate(const Settings& s) {
   if (!s.release || s.proguard.empty()) return false;
-  std::printf("       2b. Obfuscating\n");
+  say("       2b. Obfuscating");
   ::mkdir("kvbuild/obfuscated", 0777);
   std::string script = "-injars kvbuild/build\n-outjars kvbuild/obfuscated\n";
   for (const std::string& jar : bootjars()) {
@@ -106,7 +110,7 @@ bool obfuscate(const Settings& s) {
 }
 
 void preverify(const Settings& s, bool obfuscated) {
-  std::printf("    3. Preverifying\n");
+  say("    3. Preverifying");
   runExamined(s.preverify + " -d kvbuild/preverify -classpath " + bootClassPath() +
               (obfuscated ? " kvbuild/obfuscated" : " kvbuild/build"));
 }
@@ -120,18 +124,18 @@ long long fileSize(const std::string& path) {
 }
 
 void package(const std::string& name, const Settings& s) {
-  std::printf("    4. Creating manifest\n");
+  say("    4. Creating manifest");
   const std::string head = midletHead(midletInfo(), s);
   writeFile("kvbuild/MANIFEST.MF", head + profileLines(s));
 
-  std::printf("    5. Creating JAR\n");
+  say("    5. Creating JAR");
   const std::string dir = "deploy/" + name;
   ::mkdir(dir.c_str(), 0777);
   const std::string jarPath = dir + "/" + s.jar;
   runExamined("jar cfm " + jarPath + " kvbuild/MANIFEST.MF -C kvbuild/preverify . -C " +
               s.resources + " .");
 
-  std::printf("    6. Creating JAD\n");
+  say("    6. Creating JAD");
   const long long size = fileSize(jarPath);
   std::string jadPath = jarPath;
   jadPath.back() = 'd';

@@ -44,10 +44,10 @@ CommandLine readArguments(const std::vector<std::string>& args) {
 }
 
 void buildAll() {
-  std::printf("== Building for ALL configurations ==\n");
+  util::say("== Building for ALL configurations ==");
   for (const QorCFGNode* c = kvmf->firstChild; c; c = c->nextSibling) {
     if (c->name != "config") continue;
-    std::printf("\n");
+    util::say("");
     // An entry without a value stands for the configuration with the empty name.
     processConfig(c->value ? *c->value : std::string());
   }
@@ -56,9 +56,9 @@ void buildAll() {
 
 void runEmulator(const std::string& config) {
   const Settings& s = settings();
-  std::printf("\n\nRunning '%s'\n\n", config.c_str());
+  util::say("\n\nRunning '%s'\n\n", config);
   if (::chdir("deploy") != 0 || ::chdir(config.c_str()) != 0) {
-    std::printf("error: cannot enter 'deploy/%s'\n", config.c_str());
+    util::say("error: cannot enter 'deploy/%s'\n", config);
     return;
   }
   if (s.useJARInEmulator) {
@@ -85,12 +85,12 @@ int runKvmake(const std::vector<std::string>& args) {
     return 0;
   }
   if (line.run && line.config.empty()) {
-    std::printf("You must specify a configuration to run.\n");
+    util::say("You must specify a configuration to run.");
     return 0;
   }
   std::unique_ptr<QorCFGNode, TreeDeleter> tree(config::loadQorCFGFile("KVMakefile"));
   if (!tree) {
-    std::printf("KVMakefile not found!\n");
+    util::say("KVMakefile not found!");
     return 1;
   }
   kvmf = tree.get();
@@ -113,7 +113,7 @@ int runKvmake(const std::vector<std::string>& args) {
   tree.reset();
   if (line.run) {
     if (settings().emulator.empty()) {
-      std::printf("The given configuration does not specify an emulator.\n");
+      util::say("The given configuration does not specify an emulator.");
       return 0;
     }
     try {

@@ -2,56 +2,43 @@
 
 #include "defines/defines.h"
 #include "kvmake/command.h"
+#include "util/util.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <vector>
 
 namespace kvmake {
 namespace {
 
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
+using util::say;
 
 // Copies one file byte for byte. Prints "cannot open '<source>'" or "cannot create
 // '<destination>'" (the destination is created even when the source cannot be read).
 void copyFile(const std::string& source, const std::string& destination) {
-  Fd in{::open(source.c_str(), O_RDONLY | O_CLOEXEC)};
-  Fd out{::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-  if (in.fd < 0) {
-    std::printf("cannot open '%s'\n", source.c_str());
+  const util::Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  const util::Fd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!in) {
+    say("cannot open '%s'\n", source);
     return;
   }
-  if (out.fd < 0) {
-    std::printf("cannot create '%s'\n", destination.c_str());
+  if (!out) {
+    say("cannot create '%s'\n", destination);
     return;
   }
   std::vector<char> block(1 << 16);
   for (;;) {
-    ssize_t n = ::read(in.fd, block.data(), block.size());
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = util::readSome(in.get(), block.data(), block.size());
     if (n < 0) {
-      std::printf("cannot read '%s'\n", source.c_str());
+      say("cannot read '%s'\n", source);
       return;
     }
     if (n == 0) return;
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out.fd, block.data() + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        std::printf("cannot write '%s'\n", destination.c_str());
-        return;
-      }
-      done += w;
+    if (!util::writeAll(out.get(), block.data(), static_cast<std::size_t>(n))) {
+      say("cannot write '%s'\n", destination);
+      return;
     }
   }
 }
@@ -61,6 +48,16 @@ void processFile(const std::string& source, const std::string& destination) {
   if (source.find(".kvp") == std::string::npos) return copyFile(source, destination);
   // qorjp's own status is not looked at: a file it could not write shows in the compile step.
   runCommand(qorjpCommand(source, destination));
+}
+
+// The names in directory `path`, in the listing's order; none when it cannot be listed. The
+// listing is closed before the caller goes deeper, so no depth of tree runs out of descriptors.
+std::vector<std::string> listDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  const util::Dir dir(::opendir(path.c_str()));
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir.get())) names.emplace_back(entry->d_name);
+  return names;
 }
 
 }  // namespace
@@ -74,12 +71,7 @@ std::string qorjpCommand(const std::string& source, const std::string& destinati
 }
 
 void copySources(const std::string& source, const std::string& destination) {
-  DIR* dir = ::opendir(source.c_str());
-  if (!dir) return;
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
-  ::closedir(dir);
-  for (const std::string& name : names) {
+  for (const std::string& name : listDirectory(source)) {
     if (name == "." || name == ".." || name.back() == '~') continue;
     const std::string from = source + "/" + name;
     const std::string to = destination + "/" + name;
