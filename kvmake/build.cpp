@@ -19,8 +19,6 @@ namespace {
 using config::getQorCFGNode;
 using config::getQorCFGValue;
 using config::QorCFGNode;
-using defines::freeDefines;
-using defines::setDefine;
 using util::say;
 
 const char* const PROGUARD_SCRIPT = "kvbuild.proguardscript.pro";
@@ -47,7 +45,7 @@ struct Midlet {
   std::string version;
 };
 
-Midlet midletInfo() {
+Midlet midletInfo(const QorCFGNode* kvmf) {
   return {getQorCFGValue(kvmf, "midlet.title", "Untitled MIDlet"),
           getQorCFGValue(kvmf, "midlet.vendor", "Unspecified Vendor"),
           getQorCFGValue(kvmf, "midlet.version", "1.0")};
@@ -65,6 +63,16 @@ std::string profileLines(const Settings& s) {
          s.midp + "\n";
 }
 
+// `bootclasses`/jar for every boot jar, newest first, joined with ':'.
+std::string bootClassPath(const Build& build) {
+  std::string path;
+  for (const std::string& jar : build.bootjars) {
+    if (!path.empty()) path += ':';  // ';' would end the command for the POSIX shell
+    path += build.settings.bootclasses + "/" + jar;
+  }
+  return path;
+}
+
 void clean() {
   runCommand("rm -fr kvbuild");
   for (const char* dir : {"kvbuild", "kvbuild/src", "kvbuild/build", "kvbuild/preverify"}) {
@@ -72,31 +80,33 @@ void clean() {
   }
 }
 
-void stage(const QorCFGNode* common, const QorCFGNode* entry) {
+void stage(const Build& build, const QorCFGNode* entry) {
   say("    1. Preprocessing");
+  const QorCFGNode* common = getQorCFGNode(build.kvmf, "common");
   for (const QorCFGNode* node : {common, entry}) {
     if (!node) continue;
     if (const char* sources = getQorCFGValue(node, "sources", nullptr)) {
-      copySources(sources, "kvbuild/src");
+      copySources(sources, "kvbuild/src", build.defines);
     }
   }
 }
 
-void compile(const Settings& s) {
+void compile(const Build& build) {
   say("    2. Compiling");
-  runExamined(s.javac + " -bootclasspath " + bootClassPath() +
-              (s.release ? " -g:none" : " -g:source,lines,vars") +
+  runExamined(build.settings.javac + " -bootclasspath " + bootClassPath(build) +
+              (build.release ? " -g:none" : " -g:source,lines,vars") +
               " -sourcepath kvbuild/src -classpath kvbuild/src  -d kvbuild/build kvbuild/src/" +
-              s.mainclassFile);
+              build.settings.mainclassFile);
 }
 
 // Returns whether ProGuard ran, which decides where the preverifier reads the classes.
-bool obfuscate(const Settings& s) {
-  if (!s.release || s.proguard.empty()) return false;
+bool obfuscate(const Build& build) {
+  const Settings& s = build.settings;
+  if (!build.release || s.proguard.empty()) return false;
   say("       2b. Obfuscating");
   ::mkdir("kvbuild/obfuscated", 0777);
   std::string script = "-injars kvbuild/build\n-outjars kvbuild/obfuscated\n";
-  for (const std::string& jar : bootjars()) {
+  for (const std::string& jar : build.bootjars) {
     script += "-libraryjars " + s.bootclasses + "/" + jar + "\n";
   }
   script +=
@@ -109,10 +119,10 @@ bool obfuscate(const Settings& s) {
   return true;
 }
 
-void preverify(const Settings& s, bool obfuscated) {
+void preverify(const Build& build, bool obfuscated) {
   say("    3. Preverifying");
-  runExamined(s.preverify + " -d kvbuild/preverify -classpath " + bootClassPath() +
-              (obfuscated ? " kvbuild/obfuscated" : " kvbuild/build"));
+  runExamined(build.settings.preverify + " -d kvbuild/preverify -classpath " +
+              bootClassPath(build) + (obfuscated ? " kvbuild/obfuscated" : " kvbuild/build"));
 }
 
 long long fileSize(const std::string& path) {
@@ -123,13 +133,14 @@ long long fileSize(const std::string& path) {
   return static_cast<long long>(st.st_size);
 }
 
-void package(const std::string& name, const Settings& s) {
+void package(const Build& build) {
+  const Settings& s = build.settings;
   say("    4. Creating manifest");
-  const std::string head = midletHead(midletInfo(), s);
+  const std::string head = midletHead(midletInfo(build.kvmf), s);
   writeFile("kvbuild/MANIFEST.MF", head + profileLines(s));
 
   say("    5. Creating JAR");
-  const std::string dir = "deploy/" + name;
+  const std::string dir = "deploy/" + build.name;
   ::mkdir(dir.c_str(), 0777);
   const std::string jarPath = dir + "/" + s.jar;
   runExamined("jar cfm " + jarPath + " kvbuild/MANIFEST.MF -C kvbuild/preverify . -C " +
@@ -146,36 +157,27 @@ void package(const std::string& name, const Settings& s) {
 
 }  // namespace
 
-std::string bootClassPath() {
-  std::string path;
-  for (const std::string& jar : bootjars()) {
-    if (!path.empty()) path += ':';  // ';' would end the command for the POSIX shell
-    path += settings().bootclasses + "/" + jar;
-  }
-  return path;
-}
-
-void processConfig(const std::string& name) {
-  const QorCFGNode* entry = prepareConfig(name);
-  const QorCFGNode* common = getQorCFGNode(kvmf, "common");
-  const Settings& s = settings();
+void processConfig(Build& build) {
+  const QorCFGNode* entry = prepareConfig(build);
+  const std::string& name = build.name;
 
   clean();
   std::printf("Building configuration '%s' in 'deploy/%s':\n", name.c_str(), name.c_str());
   // After the entries' defines, so that they win over a user define of the same name.
-  setDefine("TARGET", name);
-  if (s.release) {
-    setDefine("RELEASE", "RELEASE");
+  build.defines.setDefine("TARGET", name);
+  if (build.release) {
+    build.defines.setDefine("RELEASE", "RELEASE");
   } else {
-    setDefine("DEBUG", "DEBUG");
+    build.defines.setDefine("DEBUG", "DEBUG");
   }
-  stage(common, entry);
-  compile(s);
-  const bool obfuscated = obfuscate(s);
-  preverify(s, obfuscated);
-  package(name, s);
-  freeDefines();
-  freeBootjars();
+  stage(build, entry);
+  compile(build);
+  const bool obfuscated = obfuscate(build);
+  preverify(build, obfuscated);
+  package(build);
+  // Only the settings outlive a successful build: run mode reads them.
+  build.defines.freeDefines();
+  build.bootjars.clear();
 }
 
 }  // namespace kvmake

@@ -3,17 +3,14 @@
 // numbered progress line.
 #pragma once
 
-#include <string>
+#include "kvmake/context.h"
 
 namespace kvmake {
 
-// Builds the configuration whose top-level `config` entry has the value `name`. Returns after
-// a successful build, with the define table and the boot jars emptied and the settings kept
-// for run mode. Throws BuildFailure when anything fails (with an empty message when the failing
-// tool's output is the message).
-void processConfig(const std::string& name);
-
-// The boot class path: `bootclasses`/jar for every boot jar, newest first, joined with ':'.
-std::string bootClassPath();
+// Builds the configuration build.name of build.kvmf, in release form when build.release is set.
+// Returns after a successful build, with build.defines and build.bootjars emptied and
+// build.settings kept for run mode. Throws BuildFailure when anything fails (with an empty
+// message when the failing tool's output is the message).
+void processConfig(Build& build);
 
 }  // namespace kvmake

@@ -1,9 +1,9 @@
 #include "kvmake/kvmake.h"
 
 #include "config/config.h"
-#include "defines/defines.h"
 #include "kvmake/build.h"
 #include "kvmake/command.h"
+#include "kvmake/context.h"
 #include "kvmake/failure.h"
 #include "kvmake/settings.h"
 #include "util/util.h"
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace kvmake {
 namespace {
@@ -22,6 +23,7 @@ using config::QorCFGNode;
 
 struct CommandLine {
   std::string config;  // empty: every configuration
+  bool release = false;
   bool run = false;
   bool help = false;
 };
@@ -33,7 +35,7 @@ CommandLine readArguments(const std::vector<std::string>& args) {
       line.help = true;
       break;  // nothing after it is looked at
     } else if (arg == "--release") {
-      settings().release = 1;
+      line.release = true;
     } else if (arg == "--run") {
       line.run = true;
     } else if (arg.empty() || arg[0] != '-') {
@@ -43,19 +45,33 @@ CommandLine readArguments(const std::vector<std::string>& args) {
   return line;
 }
 
-void buildAll() {
+// Builds one configuration in a Build of its own. `previous` are the settings of the
+// configuration built before it in this run (or none); returns this one's, for run mode.
+Settings buildConfiguration(const QorCFGNode* kvmf, const std::string& name, bool release,
+                            const Settings& previous) {
+  Build build{.kvmf = kvmf, .name = name, .release = release, .settings = carriedOver(previous)};
+  processConfig(build);
+  return std::move(build.settings);
+}
+
+// Builds what the command line asks for. Returns the settings of the configuration built last.
+Settings buildConfigurations(const QorCFGNode* kvmf, const CommandLine& line) {
+  if (line.release && line.config.empty()) runCommand("rm -fr deploy");
+  ::mkdir("deploy", 0777);
+  if (!line.config.empty()) return buildConfiguration(kvmf, line.config, line.release, {});
   util::say("== Building for ALL configurations ==");
+  Settings last;
   for (const QorCFGNode* c = kvmf->firstChild; c; c = c->nextSibling) {
     if (c->name != "config") continue;
     util::say("");
     // An entry without a value stands for the configuration with the empty name.
-    processConfig(c->value ? *c->value : std::string());
+    last = buildConfiguration(kvmf, c->value ? *c->value : std::string(), line.release, last);
   }
   std::printf("\nDone.");
+  return last;
 }
 
-void runEmulator(const std::string& config) {
-  const Settings& s = settings();
+void runEmulator(const std::string& config, const Settings& s) {
   util::say("\n\nRunning '%s'\n\n", config);
   if (::chdir("deploy") != 0 || ::chdir(config.c_str()) != 0) {
     util::say("error: cannot enter 'deploy/%s'\n", config);
@@ -93,31 +109,23 @@ int runKvmake(const std::vector<std::string>& args) {
     util::say("KVMakefile not found!");
     return 1;
   }
-  kvmf = tree.get();
+  Settings settings;
   try {
-    if (settings().release && line.config.empty()) runCommand("rm -fr deploy");
-    ::mkdir("deploy", 0777);
-    if (!line.config.empty()) {
-      processConfig(line.config);
-    } else {
-      buildAll();
-    }
+    settings = buildConfigurations(tree.get(), line);
   } catch (const BuildFailure& failure) {
-    kvmf = nullptr;
     // Printed here, once, after every line of the build that failed.
     const std::string_view message = failure.what();
     if (!message.empty()) util::say(message);
     return 1;
   }
-  kvmf = nullptr;
   tree.reset();
   if (line.run) {
-    if (settings().emulator.empty()) {
+    if (settings.emulator.empty()) {
       util::say("The given configuration does not specify an emulator.");
       return 0;
     }
     try {
-      runEmulator(line.config);
+      runEmulator(line.config, settings);
     } catch (const BuildFailure&) {
       // Ctrl-C is how one leaves the emulator (such a failure has no message); the build itself
       // succeeded.

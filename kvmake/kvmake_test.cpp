@@ -1,10 +1,12 @@
 #include "kvmake/kvmake.h"
 #include "kvmake/build.h"
 #include "kvmake/command.h"
+#include "kvmake/context.h"
 #include "kvmake/failure.h"
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
 
+#include "config/config.h"
 #include "defines/defines.h"
 #include "e2e.h"
 
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,11 +27,9 @@ namespace fs = std::filesystem;
 namespace kvmake {
 namespace {
 
-using defines::firstDefine;
-using defines::freeDefines;
-using defines::getValue;
-using defines::isDefined;
-using defines::setDefine;
+struct TreeDeleter {
+  void operator()(config::QorCFGNode* node) const { config::destroyQorCFGNode(node); }
+};
 
 // Runs kvmake in a fresh directory with a recorder in place of the shell: every command line is
 // kept, and the jar tool's command leaves a JAR of `jarBytes` bytes where the build expects it.
@@ -45,15 +46,10 @@ class KvmakeTest : public ::testing::Test {
       }
       return failOn.empty() || command.find(failOn) == std::string::npos ? 0 : 1 << 8;
     });
-    settings() = Settings();
-    freeDefines();
-    freeBootjars();
   }
   void TearDown() override {
     setCommandRunner(nullptr);
     fs::current_path(old_);
-    freeDefines();
-    freeBootjars();
   }
 
   int run(const std::string& kvmakefile, const std::vector<std::string>& args) {
@@ -62,6 +58,25 @@ class KvmakeTest : public ::testing::Test {
     const int status = runKvmake(args);
     printed = ::testing::internal::GetCapturedStdout();
     return status;
+  }
+
+  // A debug build of the configuration `name` of `kvmakefile`, whose tree lives as long as the
+  // test.
+  Build makeBuild(const std::string& kvmakefile, const std::string& name) {
+    trees_.emplace_back(config::parseQorCFGCode(kvmakefile));
+    return Build{.kvmf = trees_.back().get(), .name = name};
+  }
+
+  // processConfig with its output kept in `printed`.
+  void process(Build& build) {
+    ::testing::internal::CaptureStdout();
+    try {
+      processConfig(build);
+    } catch (...) {
+      printed = ::testing::internal::GetCapturedStdout();
+      throw;
+    }
+    printed = ::testing::internal::GetCapturedStdout();
   }
 
   static std::string read(const std::string& path) {
@@ -78,6 +93,7 @@ class KvmakeTest : public ::testing::Test {
   e2e::TestDir tmp_;
   fs::path dir_ = tmp_.path();
   fs::path old_;
+  std::vector<std::unique_ptr<config::QorCFGNode, TreeDeleter>> trees_;
 };
 
 const char* const DEMO =
@@ -123,8 +139,11 @@ TEST_F(KvmakeTest, DebugBuildRunsTheToolsAndWritesManifestAndJad) {
       "MIDlet-Jar-Size: 2048\nMicroEdition-Configuration: CLDC-1.1\n"
       "MicroEdition-Profile: MIDP-2.0\n",
       read("deploy/demo/game.jad"));
-  EXPECT_EQ(nullptr, firstDefine());
-  EXPECT_TRUE(bootjars().empty());
+
+  Build build = makeBuild(DEMO, "demo");
+  process(build);
+  EXPECT_EQ(nullptr, build.defines.firstDefine());
+  EXPECT_TRUE(build.bootjars.empty());
 }
 
 TEST_F(KvmakeTest, ReleaseBuildObfuscatesWithItsScript) {
@@ -209,15 +228,18 @@ TEST_F(KvmakeTest, SettingsCommonThenConfiguration) {
       "config = x { jar = own.jar bootjars { jar = c.jar } define { name = E value = e } "
       "mainclass = Top cldc midp = 2.0 }\n";
   ASSERT_EQ(1, run(text, {"x"}));  // cldc without a value leaves it unset
-  EXPECT_EQ("own.jar", settings().jar);
-  EXPECT_EQ("Top.java", settings().mainclassFile);
-  EXPECT_EQ(1, settings().useJARInEmulator);
-  EXPECT_EQ((std::vector<std::string>{"c.jar", "b.jar", "a.jar"}), bootjars());
-  EXPECT_EQ("D", getValue("D"));
-  EXPECT_EQ("e", getValue("E"));
-  EXPECT_EQ(1, isDefined("TARGET_CLDC"));
-  EXPECT_EQ("", getValue("TARGET_CLDC"));
   EXPECT_EQ("error: cldc not set!\n", printed);
+
+  Build build = makeBuild(text, "x");
+  EXPECT_THROW(prepareConfig(build), BuildFailure);
+  EXPECT_EQ("own.jar", build.settings.jar);
+  EXPECT_EQ("Top.java", build.settings.mainclassFile);
+  EXPECT_EQ(1, build.settings.useJARInEmulator);
+  EXPECT_EQ((std::vector<std::string>{"c.jar", "b.jar", "a.jar"}), build.bootjars);
+  EXPECT_EQ("D", build.defines.getValue("D"));
+  EXPECT_EQ("e", build.defines.getValue("E"));
+  EXPECT_EQ(1, build.defines.isDefined("TARGET_CLDC"));
+  EXPECT_EQ("", build.defines.getValue("TARGET_CLDC"));
 }
 
 TEST_F(KvmakeTest, StagingCopiesAndPreprocesses) {
@@ -227,11 +249,12 @@ TEST_F(KvmakeTest, StagingCopiesAndPreprocesses) {
   std::ofstream("src/game/Plain.java~") << "backup";
   std::ofstream("src/game/old~/Inner.java") << "no";
   fs::create_directories("kvbuild/src");
-  setDefine("TARGET_CLDC", "1.1");
-  setDefine("TARGET_MIDP", "2.0");
-  setDefine("TARGET", "demo");
-  setDefine("DEBUG", "DEBUG");
-  copySources("src", "kvbuild/src");
+  defines::DefineTable table;
+  table.setDefine("TARGET_CLDC", "1.1");
+  table.setDefine("TARGET_MIDP", "2.0");
+  table.setDefine("TARGET", "demo");
+  table.setDefine("DEBUG", "DEBUG");
+  copySources("src", "kvbuild/src", table);
   EXPECT_EQ((std::vector<std::string>{
                 "qorjp src/game/Main.java.kvp -o kvbuild/src/game/Main.java -s DEBUG DEBUG "
                 "-s TARGET demo -s TARGET_MIDP 2.0 -s TARGET_CLDC 1.1"}),

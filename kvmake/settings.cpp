@@ -1,79 +1,98 @@
 #include "kvmake/settings.h"
 
 #include "config/config.h"
-#include "defines/defines.h"
 #include "kvmake/failure.h"
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace kvmake {
-
-config::QorCFGNode* kvmf = nullptr;
-
 namespace {
 
 using config::getQorCFGNode;
 using config::getQorCFGValue;
 using config::QorCFGNode;
-using defines::setDefine;
-
-Settings current;
-std::vector<std::string> jars;  // newest first
 
 std::string valueOf(const QorCFGNode* node) { return node->value ? *node->value : std::string(); }
 
-void setMainclass(Settings& s, const std::string& value) {
-  s.mainclass = value;
+void addBootjar(Build& build, const std::string& name) {
+  // Newest first: the class paths list the configuration's jars before the common ones.
+  build.bootjars.insert(build.bootjars.begin(), name);
+}
+
+// Adds the value of every "jar" child of `node` that has one to the boot jars.
+void processBootjars(Build& build, const QorCFGNode* node) {
+  for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
+    if (c->name == "jar" && c->value) addBootjar(build, *c->value);
+  }
+}
+
+void setMainclass(Build& build, const QorCFGNode* entry) {
+  Settings& s = build.settings;
+  s.mainclass = valueOf(entry);
   // Package directories with '/': the POSIX shell would eat backslashes.
-  s.mainclassFile = value;
+  s.mainclassFile = s.mainclass;
   std::replace(s.mainclassFile.begin(), s.mainclassFile.end(), '.', '/');
   s.mainclassFile += ".java";
 }
 
-void applyDefine(const QorCFGNode* node) {
-  const std::string name = getQorCFGValue(node, "name", "");
-  const std::string value = getQorCFGValue(node, "value", "");
-  if (!name.empty()) setDefine(name, value.empty() ? name : value);
-}
-
-void addBootjar(const std::string& name) { jars.insert(jars.begin(), name); }
-
-void processBootjars(const QorCFGNode* node) {
-  for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
-    if (c->name == "jar" && c->value) addBootjar(*c->value);
-  }
+void applyDefine(Build& build, const QorCFGNode* entry) {
+  const std::string name = getQorCFGValue(entry, "name", "");
+  const std::string value = getQorCFGValue(entry, "value", "");
+  if (!name.empty()) build.defines.setDefine(name, value.empty() ? name : value);
 }
 
 struct Key {
   std::string_view name;
-  void (*apply)(Settings&, const QorCFGNode* entry);
+  void (*apply)(Build&, const QorCFGNode* entry);
 };
 
 const Key KEYS[] = {
-    {"win32_bootclasses", [](Settings& s, const QorCFGNode* e) { s.bootclasses = valueOf(e); }},
-    {"win32_javac", [](Settings& s, const QorCFGNode* e) { s.javac = valueOf(e); }},
-    {"win32_preverify", [](Settings& s, const QorCFGNode* e) { s.preverify = valueOf(e); }},
-    {"win32_emulator", [](Settings& s, const QorCFGNode* e) { s.emulator = valueOf(e); }},
-    {"win32_proguard", [](Settings& s, const QorCFGNode* e) { s.proguard = valueOf(e); }},
-    {"bootjars", [](Settings&, const QorCFGNode* e) { processBootjars(e); }},
-    {"mainclass", [](Settings& s, const QorCFGNode* e) { setMainclass(s, valueOf(e)); }},
-    {"resources", [](Settings& s, const QorCFGNode* e) { s.resources = valueOf(e); }},
-    {"jar", [](Settings& s, const QorCFGNode* e) { s.jar = valueOf(e); }},
+    {"win32_bootclasses",
+     [](Build& b, const QorCFGNode* e) { b.settings.bootclasses = valueOf(e); }},
+    {"win32_javac", [](Build& b, const QorCFGNode* e) { b.settings.javac = valueOf(e); }},
+    {"win32_preverify", [](Build& b, const QorCFGNode* e) { b.settings.preverify = valueOf(e); }},
+    {"win32_emulator", [](Build& b, const QorCFGNode* e) { b.settings.emulator = valueOf(e); }},
+    {"win32_proguard", [](Build& b, const QorCFGNode* e) { b.settings.proguard = valueOf(e); }},
+    {"bootjars", processBootjars},
+    {"mainclass", setMainclass},
+    {"resources", [](Build& b, const QorCFGNode* e) { b.settings.resources = valueOf(e); }},
+    {"jar", [](Build& b, const QorCFGNode* e) { b.settings.jar = valueOf(e); }},
     {"useJARInEmulator",
-     [](Settings& s, const QorCFGNode* e) { s.useJARInEmulator = valueOf(e) == "yes"; }},
+     [](Build& b, const QorCFGNode* e) { b.settings.useJARInEmulator = valueOf(e) == "yes"; }},
     {"cldc",
-     [](Settings& s, const QorCFGNode* e) {
-       s.cldc = valueOf(e);
-       setDefine("TARGET_CLDC", s.cldc);
+     [](Build& b, const QorCFGNode* e) {
+       b.settings.cldc = valueOf(e);
+       b.defines.setDefine("TARGET_CLDC", b.settings.cldc);
      }},
     {"midp",
-     [](Settings& s, const QorCFGNode* e) {
-       s.midp = valueOf(e);
-       setDefine("TARGET_MIDP", s.midp);
+     [](Build& b, const QorCFGNode* e) {
+       b.settings.midp = valueOf(e);
+       b.defines.setDefine("TARGET_MIDP", b.settings.midp);
      }},
-    {"define", [](Settings&, const QorCFGNode* e) { applyDefine(e); }},
+    {"define", applyDefine},
 };
+
+// Applies each child of `node`, in order, by the key table; unknown keys are ignored. A key
+// without a value counts as the empty value.
+void processConfigNode(Build& build, const QorCFGNode* node) {
+  for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
+    for (const Key& key : KEYS) {
+      if (key.name == c->name) {
+        key.apply(build, c);
+        break;
+      }
+    }
+  }
+}
+
+const QorCFGNode* findConfig(const QorCFGNode* kvmf, const std::string& name) {
+  for (const QorCFGNode* c = kvmf ? kvmf->firstChild : nullptr; c; c = c->nextSibling) {
+    if (c->name == "config" && c->value && *c->value == name) return c;
+  }
+  return nullptr;
+}
 
 void validate(const Settings& s) {
   if (s.jar.empty()) throw BuildFailure("error: jar not set!");
@@ -89,52 +108,27 @@ void validate(const Settings& s) {
   }
 }
 
-// Applies each child of `node`, in order, to the settings by the key table; unknown keys are
-// ignored. A key without a value counts as the empty value.
-void processConfigNode(const QorCFGNode* node) {
-  for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
-    for (const Key& key : KEYS) {
-      if (key.name == c->name) {
-        key.apply(current, c);
-        break;
-      }
-    }
-  }
-}
-
 }  // namespace
 
-Settings& settings() { return current; }
+Settings carriedOver(const Settings& previous) {
+  // kvmake has always cleared every other setting between configurations, and never these two.
+  // Neither can reach a build (a valid mainclass rewrites mainclassFile, and only run mode, which
+  // builds one configuration, reads useJARInEmulator), so keeping them changes nothing visible.
+  Settings next;
+  next.mainclassFile = previous.mainclassFile;
+  next.useJARInEmulator = previous.useJARInEmulator;
+  return next;
+}
 
-const std::vector<std::string>& bootjars() { return jars; }
-
-void freeBootjars() { jars.clear(); }
-
-const QorCFGNode* prepareConfig(const std::string& name) {
-  const QorCFGNode* common = getQorCFGNode(kvmf, "common");
-  Settings& s = current;
-  // mainclassFile, useJARInEmulator and release carry over; everything else starts unset.
-  s.proguard.clear();
-  s.emulator.clear();
-  s.jar.clear();
-  s.resources.clear();
-  s.bootclasses.clear();
-  s.midp.clear();
-  s.cldc.clear();
-  s.preverify.clear();
-  s.javac.clear();
-  s.icon.clear();
-  s.mainclass.clear();
-
-  const QorCFGNode* entry = nullptr;
-  for (const QorCFGNode* c = kvmf ? kvmf->firstChild : nullptr; c && !entry; c = c->nextSibling) {
-    if (c->name == "config" && c->value && *c->value == name) entry = c;
+const QorCFGNode* prepareConfig(Build& build) {
+  const QorCFGNode* entry = findConfig(build.kvmf, build.name);
+  if (!entry) throw BuildFailure("error: cannot find configuration entry '" + build.name + "'");
+  if (const QorCFGNode* common = getQorCFGNode(build.kvmf, "common")) {
+    processConfigNode(build, common);
   }
-  if (!entry) throw BuildFailure("error: cannot find configuration entry '" + name + "'");
-  if (common) processConfigNode(common);
-  processConfigNode(entry);
-  validate(s);
-  if (s.resources.empty()) s.resources = "res";
+  processConfigNode(build, entry);
+  validate(build.settings);
+  if (build.settings.resources.empty()) build.settings.resources = "res";
   return entry;
 }
 

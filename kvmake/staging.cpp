@@ -43,11 +43,23 @@ void copyFile(const std::string& source, const std::string& destination) {
   }
 }
 
+// The qorjp command line for one file: "qorjp SRC -o OUT" and " -s NAME VALUE" for every
+// define, newest first, nothing quoted. OUT is `destination` cut at its last '.'.
+std::string qorjpCommand(const std::string& source, const std::string& destination,
+                         const defines::DefineTable& table) {
+  std::string command = "qorjp " + source + " -o " + destination.substr(0, destination.rfind('.'));
+  for (const defines::DefineEntry* e = table.firstDefine(); e; e = e->next.get()) {
+    command.append(" -s ").append(e->name).append(" ").append(e->value);
+  }
+  return command;
+}
+
 // Preprocesses (path contains ".kvp") or copies one file.
-void processFile(const std::string& source, const std::string& destination) {
+void processFile(const std::string& source, const std::string& destination,
+                 const defines::DefineTable& table) {
   if (source.find(".kvp") == std::string::npos) return copyFile(source, destination);
   // qorjp's own status is not looked at: a file it could not write shows in the compile step.
-  runCommand(qorjpCommand(source, destination));
+  runCommand(qorjpCommand(source, destination, table));
 }
 
 // The names in directory `path`, in the listing's order; none when it cannot be listed. The
@@ -62,15 +74,8 @@ std::vector<std::string> listDirectory(const std::string& path) {
 
 }  // namespace
 
-std::string qorjpCommand(const std::string& source, const std::string& destination) {
-  std::string command = "qorjp " + source + " -o " + destination.substr(0, destination.rfind('.'));
-  for (const defines::DefineEntry* e = defines::firstDefine(); e; e = e->next.get()) {
-    command.append(" -s ").append(e->name).append(" ").append(e->value);
-  }
-  return command;
-}
-
-void copySources(const std::string& source, const std::string& destination) {
+void copySources(const std::string& source, const std::string& destination,
+                 const defines::DefineTable& table) {
   for (const std::string& name : listDirectory(source)) {
     if (name == "." || name == ".." || name.back() == '~') continue;
     const std::string from = source + "/" + name;
@@ -78,9 +83,9 @@ void copySources(const std::string& source, const std::string& destination) {
     struct stat st;
     if (::stat(from.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       ::mkdir(to.c_str(), 0777);
-      copySources(from, to);
+      copySources(from, to, table);
     } else {
-      processFile(from, to);
+      processFile(from, to, table);
     }
   }
 }
