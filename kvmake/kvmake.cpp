@@ -21,26 +21,49 @@ namespace {
 
 using config::QorCFGNode;
 
-struct CommandLine {
-  std::string config;  // empty: every configuration
-  bool release = false;
-  bool run = false;
-  bool help = false;
+constexpr const char* USAGE[] = {
+    "usage: kvmake [config]",
+    "  or   kvmake [config] --release",
+    "  or   kvmake --run <config>",
 };
+
+// What the command line asks for.
+struct CommandLine {
+  std::string config;    // empty: every configuration
+  bool release = false;  // release builds; with no name, deploy is emptied first
+  bool run = false;      // start the emulator on the configuration after building it
+  bool help = false;     // print the usage lines and nothing else
+};
+
+struct Option {
+  std::string_view word;  // matched exactly, case included
+  void (*apply)(CommandLine&);
+  bool last;  // the words after it are not looked at
+};
+
+constexpr Option OPTIONS[] = {
+    {"--help", [](CommandLine& line) { line.help = true; }, true},
+    {"--release", [](CommandLine& line) { line.release = true; }, false},
+    {"--run", [](CommandLine& line) { line.run = true; }, false},
+};
+
+const Option* findOption(const std::string& word) {
+  for (const Option& option : OPTIONS) {
+    if (option.word == word) return &option;
+  }
+  return nullptr;
+}
 
 CommandLine readArguments(const std::vector<std::string>& args) {
   CommandLine line;
   for (const std::string& arg : args) {
-    if (arg == "--help") {
-      line.help = true;
-      break;  // nothing after it is looked at
-    } else if (arg == "--release") {
-      line.release = true;
-    } else if (arg == "--run") {
-      line.run = true;
+    if (const Option* option = findOption(arg)) {
+      option->apply(line);
+      if (option->last) break;
     } else if (arg.empty() || arg[0] != '-') {
       line.config = arg;  // a later name replaces an earlier one; "" clears it
     }
+    // Any other word that begins with '-' is ignored without a message.
   }
   return line;
 }
@@ -95,9 +118,7 @@ struct TreeDeleter {
 int runKvmake(const std::vector<std::string>& args) {
   const CommandLine line = readArguments(args);
   if (line.help) {
-    std::printf(
-        "usage: kvmake [config]\n  or   kvmake [config] --release\n"
-        "  or   kvmake --run <config>\n");
+    for (const char* text : USAGE) util::say(text);
     return 0;
   }
   if (line.run && line.config.empty()) {
