@@ -43,47 +43,61 @@ void applyDefine(Build& build, const QorCFGNode* entry) {
   if (!name.empty()) build.defines.setDefine(name, value.empty() ? name : value);
 }
 
+// One key of the `common` and `config` entries. A plain key copies its value into `setting`,
+// and into the define `define` too when it names one, so that the sources can test it; any
+// other key has an `apply` that does what it needs with the entry. Adding a plain key is a field
+// of Settings, one row here and the place that reads the field; a new Build starts with the
+// field unset, so there is nothing to reset.
 struct Key {
-  std::string_view name;
-  void (*apply)(Build&, const QorCFGNode* entry);
+  using Apply = void (*)(Build&, const QorCFGNode* entry);
+
+  constexpr Key(std::string_view keyName, std::string Settings::*copyTo,
+                std::string_view alsoDefine = {})
+      : name(keyName), setting(copyTo), define(alsoDefine) {}
+  constexpr Key(std::string_view keyName, Apply action) : name(keyName), apply(action) {}
+
+  std::string_view name;  // matched exactly, case included
+  std::string Settings::*setting = nullptr;
+  std::string_view define;
+  Apply apply = nullptr;
 };
 
 const Key KEYS[] = {
-    {"win32_bootclasses",
-     [](Build& b, const QorCFGNode* e) { b.settings.bootclasses = valueOf(e); }},
-    {"win32_javac", [](Build& b, const QorCFGNode* e) { b.settings.javac = valueOf(e); }},
-    {"win32_preverify", [](Build& b, const QorCFGNode* e) { b.settings.preverify = valueOf(e); }},
-    {"win32_emulator", [](Build& b, const QorCFGNode* e) { b.settings.emulator = valueOf(e); }},
-    {"win32_proguard", [](Build& b, const QorCFGNode* e) { b.settings.proguard = valueOf(e); }},
+    {"win32_bootclasses", &Settings::bootclasses},
+    {"win32_javac", &Settings::javac},
+    {"win32_preverify", &Settings::preverify},
+    {"win32_emulator", &Settings::emulator},
+    {"win32_proguard", &Settings::proguard},
     {"bootjars", processBootjars},
     {"mainclass", setMainclass},
-    {"resources", [](Build& b, const QorCFGNode* e) { b.settings.resources = valueOf(e); }},
-    {"jar", [](Build& b, const QorCFGNode* e) { b.settings.jar = valueOf(e); }},
+    {"resources", &Settings::resources},
+    {"jar", &Settings::jar},
     {"useJARInEmulator",
      [](Build& b, const QorCFGNode* e) { b.settings.useJARInEmulator = valueOf(e) == "yes"; }},
-    {"cldc",
-     [](Build& b, const QorCFGNode* e) {
-       b.settings.cldc = valueOf(e);
-       b.defines.setDefine("TARGET_CLDC", b.settings.cldc);
-     }},
-    {"midp",
-     [](Build& b, const QorCFGNode* e) {
-       b.settings.midp = valueOf(e);
-       b.defines.setDefine("TARGET_MIDP", b.settings.midp);
-     }},
+    {"cldc", &Settings::cldc, "TARGET_CLDC"},
+    {"midp", &Settings::midp, "TARGET_MIDP"},
     {"define", applyDefine},
 };
 
-// Applies each child of `node`, in order, by the key table; unknown keys are ignored. A key
-// without a value counts as the empty value.
+const Key* findKey(const std::string& name) {
+  for (const Key& key : KEYS) {
+    if (key.name == name) return &key;
+  }
+  return nullptr;
+}
+
+// Applies each child of `node`, in order, by the key table; unknown keys (`sources`, say, which
+// the staging step reads) are ignored. A key without a value counts as the empty value.
 void processConfigNode(Build& build, const QorCFGNode* node) {
   for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
-    for (const Key& key : KEYS) {
-      if (key.name == c->name) {
-        key.apply(build, c);
-        break;
-      }
+    const Key* key = findKey(c->name);
+    if (!key) continue;
+    if (!key->setting) {
+      key->apply(build, c);
+      continue;
     }
+    const std::string& value = build.settings.*key->setting = valueOf(c);
+    if (!key->define.empty()) build.defines.setDefine(key->define, value);
   }
 }
 
@@ -99,12 +113,14 @@ void validate(const Settings& s) {
   if (s.jar.find(".jar") == std::string::npos) {
     throw BuildFailure("error: '" + s.jar + "' does not have a '.jar' extension!");
   }
-  const std::pair<const std::string*, const char*> required[] = {
-      {&s.mainclass, "mainclass"},     {&s.javac, "javac"}, {&s.preverify, "preverify"},
-      {&s.bootclasses, "bootclasses"}, {&s.cldc, "cldc"},   {&s.midp, "midp"},
+  // In the order they are checked: only the first one missing is reported.
+  const std::pair<std::string Settings::*, const char*> required[] = {
+      {&Settings::mainclass, "mainclass"}, {&Settings::javac, "javac"},
+      {&Settings::preverify, "preverify"}, {&Settings::bootclasses, "bootclasses"},
+      {&Settings::cldc, "cldc"},           {&Settings::midp, "midp"},
   };
-  for (const auto& [value, name] : required) {
-    if (value->empty()) throw BuildFailure(std::string("error: ") + name + " not set!");
+  for (const auto& [setting, name] : required) {
+    if ((s.*setting).empty()) throw BuildFailure(std::string("error: ") + name + " not set!");
   }
 }
 
