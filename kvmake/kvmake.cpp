@@ -94,18 +94,20 @@ Settings buildConfigurations(const QorCFGNode* kvmf, const CommandLine& line) {
   return last;
 }
 
-void runEmulator(const std::string& config, const Settings& s) {
+// Starts the emulator in deploy/<config> on the JAD, or on the JAR with useJARInEmulator. Its
+// status is not looked at: however the emulator ends, the build it runs has succeeded.
+void runEmulator(const std::string& config, const Settings& settings) {
   util::say("\n\nRunning '%s'\n\n", config);
   if (::chdir("deploy") != 0 || ::chdir(config.c_str()) != 0) {
     util::say("error: cannot enter 'deploy/%s'\n", config);
     return;
   }
-  if (s.useJARInEmulator) {
-    runCommand(s.emulator + " " + s.jar);
+  if (settings.useJARInEmulator) {
+    runCommand(settings.emulator + " " + settings.jar);
   } else {
-    std::string jad = s.jar;
+    std::string jad = settings.jar;
     jad.back() = 'd';
-    runCommand(s.emulator + " -Xdescriptor:" + jad);
+    runCommand(settings.emulator + " -Xdescriptor:" + jad);
   }
 }
 
