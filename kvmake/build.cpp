@@ -3,19 +3,23 @@
 #include "config/config.h"
 #include "defines/defines.h"
 #include "kvmake/command.h"
+#include "kvmake/failure.h"
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
+#include "util/util.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 
-using namespace config;
-using namespace defines;
-
+namespace kvmake {
 namespace {
+
+using config::getQorCFGNode;
+using config::getQorCFGValue;
+using config::QorCFGNode;
+using util::say;
 
 const char* const PROGUARD_SCRIPT = "kvbuild.proguardscript.pro";
 
@@ -26,11 +30,11 @@ void runExamined(const std::string& command) {
 
 // Writes `text` to `path` as a whole, or fails the build with "error: cannot create".
 void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << text;
-  if (!out || !out.flush()) {
-    std::printf("error: cannot create '%s'\n", path.c_str());
-    throw BuildFailure();
+  util::File out(std::fopen(path.c_str(), "wb"));
+  const bool written = out && std::fwrite(text.data(), 1, text.size(), out.get()) == text.size();
+  // Closed in any case: a full disk often shows only here.
+  if (!util::closeWritten(out) || !written) {
+    throw BuildFailure("error: cannot create '" + path + "'");
   }
 }
 
@@ -41,7 +45,7 @@ struct Midlet {
   std::string version;
 };
 
-Midlet midletInfo() {
+Midlet midletInfo(const QorCFGNode* kvmf) {
   return {getQorCFGValue(kvmf, "midlet.title", "Untitled MIDlet"),
           getQorCFGValue(kvmf, "midlet.vendor", "Unspecified Vendor"),
           getQorCFGValue(kvmf, "midlet.version", "1.0")};
@@ -59,6 +63,16 @@ std::string profileLines(const Settings& s) {
          s.midp + "\n";
 }
 
+// `bootclasses`/jar for every boot jar, newest first, joined with ':'.
+std::string bootClassPath(const Build& build) {
+  std::string path;
+  for (const std::string& jar : build.bootjars) {
+    if (!path.empty()) path += ':';  // ';' would end the command for the POSIX shell
+    path += build.settings.bootclasses + "/" + jar;
+  }
+  return path;
+}
+
 void clean() {
   runCommand("rm -fr kvbuild");
   for (const char* dir : {"kvbuild", "kvbuild/src", "kvbuild/build", "kvbuild/preverify"}) {
@@ -66,31 +80,33 @@ void clean() {
   }
 }
 
-void stage(const QorCFGNode* common, const QorCFGNode* entry) {
-  std::printf("    1. Preprocessing\n");
+void stage(const Build& build, const QorCFGNode* entry) {
+  say("    1. Preprocessing");
+  const QorCFGNode* common = getQorCFGNode(build.kvmf, "common");
   for (const QorCFGNode* node : {common, entry}) {
     if (!node) continue;
     if (const char* sources = getQorCFGValue(node, "sources", nullptr)) {
-      copySources(sources, "kvbuild/src");
+      copySources(sources, "kvbuild/src", build.defines);
     }
   }
 }
 
-void compile(const Settings& s) {
-  std::printf("    2. Compiling\n");
-  runExamined(s.javac + " -bootclasspath " + bootClassPath() +
-              (s.release ? " -g:none" : " -g:source,lines,vars") +
+void compile(const Build& build) {
+  say("    2. Compiling");
+  runExamined(build.settings.javac + " -bootclasspath " + bootClassPath(build) +
+              (build.release ? " -g:none" : " -g:source,lines,vars") +
               " -sourcepath kvbuild/src -classpath kvbuild/src  -d kvbuild/build kvbuild/src/" +
-              s.mainclassFile);
+              build.settings.mainclassFile);
 }
 
 // Returns whether ProGuard ran, which decides where the preverifier reads the classes.
-bool obfuscate(const Settings& s) {
-  if (!s.release || s.proguard.empty()) return false;
-  std::printf("       2b. Obfuscating\n");
+bool obfuscate(const Build& build) {
+  const Settings& s = build.settings;
+  if (!build.release || s.proguard.empty()) return false;
+  say("       2b. Obfuscating");
   ::mkdir("kvbuild/obfuscated", 0777);
   std::string script = "-injars kvbuild/build\n-outjars kvbuild/obfuscated\n";
-  for (const std::string& jar : bootjars()) {
+  for (const std::string& jar : build.bootjars) {
     script += "-libraryjars " + s.bootclasses + "/" + jar + "\n";
   }
   script +=
@@ -103,34 +119,34 @@ bool obfuscate(const Settings& s) {
   return true;
 }
 
-void preverify(const Settings& s, bool obfuscated) {
-  std::printf("    3. Preverifying\n");
-  runExamined(s.preverify + " -d kvbuild/preverify -classpath " + bootClassPath() +
-              (obfuscated ? " kvbuild/obfuscated" : " kvbuild/build"));
+void preverify(const Build& build, bool obfuscated) {
+  say("    3. Preverifying");
+  runExamined(build.settings.preverify + " -d kvbuild/preverify -classpath " +
+              bootClassPath(build) + (obfuscated ? " kvbuild/obfuscated" : " kvbuild/build"));
 }
 
 long long fileSize(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::printf("error: cannot open '%s'\n", path.c_str());
-    throw BuildFailure();
+    throw BuildFailure("error: cannot open '" + path + "'");
   }
   return static_cast<long long>(st.st_size);
 }
 
-void package(const std::string& name, const Settings& s) {
-  std::printf("    4. Creating manifest\n");
-  const std::string head = midletHead(midletInfo(), s);
+void package(const Build& build) {
+  const Settings& s = build.settings;
+  say("    4. Creating manifest");
+  const std::string head = midletHead(midletInfo(build.kvmf), s);
   writeFile("kvbuild/MANIFEST.MF", head + profileLines(s));
 
-  std::printf("    5. Creating JAR\n");
-  const std::string dir = "deploy/" + name;
+  say("    5. Creating JAR");
+  const std::string dir = "deploy/" + build.name;
   ::mkdir(dir.c_str(), 0777);
   const std::string jarPath = dir + "/" + s.jar;
   runExamined("jar cfm " + jarPath + " kvbuild/MANIFEST.MF -C kvbuild/preverify . -C " +
               s.resources + " .");
 
-  std::printf("    6. Creating JAD\n");
+  say("    6. Creating JAD");
   const long long size = fileSize(jarPath);
   std::string jadPath = jarPath;
   jadPath.back() = 'd';
@@ -141,34 +157,27 @@ void package(const std::string& name, const Settings& s) {
 
 }  // namespace
 
-std::string bootClassPath() {
-  std::string path;
-  for (const std::string& jar : bootjars()) {
-    if (!path.empty()) path += ':';  // ';' would end the command for the POSIX shell
-    path += settings().bootclasses + "/" + jar;
-  }
-  return path;
-}
-
-void processConfig(const std::string& name) {
-  const QorCFGNode* entry = prepareConfig(name);
-  const QorCFGNode* common = getQorCFGNode(kvmf, "common");
-  const Settings& s = settings();
+void processConfig(Build& build) {
+  const QorCFGNode* entry = prepareConfig(build);
+  const std::string& name = build.name;
 
   clean();
   std::printf("Building configuration '%s' in 'deploy/%s':\n", name.c_str(), name.c_str());
   // After the entries' defines, so that they win over a user define of the same name.
-  setDefine("TARGET", name);
-  if (s.release) {
-    setDefine("RELEASE", "RELEASE");
+  build.defines.setDefine("TARGET", name);
+  if (build.release) {
+    build.defines.setDefine("RELEASE", "RELEASE");
   } else {
-    setDefine("DEBUG", "DEBUG");
+    build.defines.setDefine("DEBUG", "DEBUG");
   }
-  stage(common, entry);
-  compile(s);
-  const bool obfuscated = obfuscate(s);
-  preverify(s, obfuscated);
-  package(name, s);
-  freeDefines();
-  freeBootjars();
+  stage(build, entry);
+  compile(build);
+  const bool obfuscated = obfuscate(build);
+  preverify(build, obfuscated);
+  package(build);
+  // Only the settings outlive a successful build: run mode reads them.
+  build.defines.freeDefines();
+  build.bootjars.clear();
 }
+
+}  // namespace kvmake

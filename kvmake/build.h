@@ -3,13 +3,14 @@
 // numbered progress line.
 #pragma once
 
-#include <string>
+#include "kvmake/context.h"
 
-// Builds the configuration whose top-level `config` entry has the value `name`. Returns after
-// a successful build, with the define table and the boot jars emptied and the settings kept
-// for run mode. Throws BuildFailure (after printing its message, or leaving the tool's output
-// as the message) when anything fails.
-void processConfig(const std::string& name);
+namespace kvmake {
 
-// The boot class path: `bootclasses`/jar for every boot jar, newest first, joined with ':'.
-std::string bootClassPath();
+// Builds the configuration build.name of build.kvmf, in release form when build.release is set.
+// Returns after a successful build, with build.defines and build.bootjars emptied and
+// build.settings kept for run mode. Throws BuildFailure when anything fails (with an empty
+// message when the failing tool's output is the message).
+void processConfig(Build& build);
+
+}  // namespace kvmake

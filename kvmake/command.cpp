@@ -1,16 +1,19 @@
 #include "kvmake/command.h"
 
-#include "kvmake/settings.h"
+#include "kvmake/failure.h"
 
 #include <sys/wait.h>
 
 #include <csignal>
-
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
+namespace kvmake {
 namespace {
+
 std::function<int(const std::string&)> runner;
+
 }  // namespace
 
 int runCommand(const std::string& command) {
@@ -29,3 +32,5 @@ bool commandFailed(int status) {
   // A tool killed by a signal (Ctrl-C, say) left its work unfinished: that is a failure too.
   return status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
 }
+
+}  // namespace kvmake

@@ -5,11 +5,13 @@
 #include <functional>
 #include <string>
 
+namespace kvmake {
+
 // Runs `command` through /bin/sh and waits for it. Returns the wait status as system() gives
 // it (-1 when the shell could not be started). Standard output is flushed first, so that
 // kvmake's own lines and the tool's stay in order. A command ended by Ctrl-C (SIGINT or SIGQUIT)
-// ends the build: it throws BuildFailure, also where the command's result is otherwise ignored,
-// since the shell call keeps those signals from kvmake itself.
+// ends the build: it throws BuildFailure without a message, also where the command's result is
+// otherwise ignored, since the shell call keeps those signals from kvmake itself.
 int runCommand(const std::string& command);
 
 // Replaces what runCommand does (for tests); an empty function restores the shell.
@@ -18,3 +20,5 @@ void setCommandRunner(std::function<int(const std::string&)> runner);
 // Whether a wait status from runCommand means the command failed: it could not start, exited
 // with a non-zero status, or was ended by a signal.
 bool commandFailed(int status);
+
+}  // namespace kvmake

@@ -1,74 +1,118 @@
 #include "kvmake/kvmake.h"
 
 #include "config/config.h"
-#include "defines/defines.h"
 #include "kvmake/build.h"
 #include "kvmake/command.h"
+#include "kvmake/context.h"
+#include "kvmake/failure.h"
 #include "kvmake/settings.h"
+#include "util/util.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <utility>
 
-using namespace config;
-using namespace defines;
-
+namespace kvmake {
 namespace {
 
-struct CommandLine {
-  std::string config;  // empty: every configuration
-  bool run = false;
-  bool help = false;
+using config::QorCFGNode;
+
+constexpr const char* USAGE[] = {
+    "usage: kvmake [config]",
+    "  or   kvmake [config] --release",
+    "  or   kvmake --run <config>",
 };
+
+// What the command line asks for.
+struct CommandLine {
+  std::string config;    // empty: every configuration
+  bool release = false;  // release builds; with no name, deploy is emptied first
+  bool run = false;      // start the emulator on the configuration after building it
+  bool help = false;     // print the usage lines and nothing else
+};
+
+struct Option {
+  std::string_view word;  // matched exactly, case included
+  void (*apply)(CommandLine&);
+  bool last;  // the words after it are not looked at
+};
+
+constexpr Option OPTIONS[] = {
+    {"--help", [](CommandLine& line) { line.help = true; }, true},
+    {"--release", [](CommandLine& line) { line.release = true; }, false},
+    {"--run", [](CommandLine& line) { line.run = true; }, false},
+};
+
+const Option* findOption(const std::string& word) {
+  for (const Option& option : OPTIONS) {
+    if (option.word == word) return &option;
+  }
+  return nullptr;
+}
 
 CommandLine readArguments(const std::vector<std::string>& args) {
   CommandLine line;
   for (const std::string& arg : args) {
-    if (arg == "--help") {
-      line.help = true;
-      break;  // nothing after it is looked at
-    } else if (arg == "--release") {
-      settings().release = 1;
-    } else if (arg == "--run") {
-      line.run = true;
+    if (const Option* option = findOption(arg)) {
+      option->apply(line);
+      if (option->last) break;
     } else if (arg.empty() || arg[0] != '-') {
       line.config = arg;  // a later name replaces an earlier one; "" clears it
     }
+    // Any other word that begins with '-' is ignored without a message.
   }
   return line;
 }
 
-void buildAll() {
-  std::printf("== Building for ALL configurations ==\n");
-  for (const QorCFGNode* c = kvmf->firstChild; c; c = c->nextSibling) {
-    if (c->name != "config") continue;
-    std::printf("\n");
-    // An entry without a value stands for the configuration with the empty name.
-    processConfig(c->value ? *c->value : std::string());
-  }
-  std::printf("\nDone.");
+// Builds one configuration in a Build of its own. `previous` are the settings of the
+// configuration built before it in this run (or none); returns this one's, for run mode.
+Settings buildConfiguration(const QorCFGNode* kvmf, const std::string& name, bool release,
+                            const Settings& previous) {
+  Build build{.kvmf = kvmf, .name = name, .release = release, .settings = carriedOver(previous)};
+  processConfig(build);
+  return std::move(build.settings);
 }
 
-void runEmulator(const std::string& config) {
-  const Settings& s = settings();
-  std::printf("\n\nRunning '%s'\n\n", config.c_str());
+// Builds what the command line asks for. Returns the settings of the configuration built last.
+Settings buildConfigurations(const QorCFGNode* kvmf, const CommandLine& line) {
+  if (line.release && line.config.empty()) runCommand("rm -fr deploy");
+  ::mkdir("deploy", 0777);
+  if (!line.config.empty()) return buildConfiguration(kvmf, line.config, line.release, {});
+  util::say("== Building for ALL configurations ==");
+  Settings last;
+  for (const QorCFGNode* c = kvmf->firstChild; c; c = c->nextSibling) {
+    if (c->name != "config") continue;
+    util::say("");
+    // An entry without a value stands for the configuration with the empty name.
+    last = buildConfiguration(kvmf, c->value ? *c->value : std::string(), line.release, last);
+  }
+  std::printf("\nDone.");
+  return last;
+}
+
+// Starts the emulator in deploy/<config> on the JAD, or on the JAR with useJARInEmulator. Its
+// status is not looked at: however the emulator ends, the build it runs has succeeded.
+void runEmulator(const std::string& config, const Settings& settings) {
+  util::say("\n\nRunning '%s'\n\n", config);
   if (::chdir("deploy") != 0 || ::chdir(config.c_str()) != 0) {
-    std::printf("error: cannot enter 'deploy/%s'\n", config.c_str());
+    util::say("error: cannot enter 'deploy/%s'\n", config);
     return;
   }
-  if (s.useJARInEmulator) {
-    runCommand(s.emulator + " " + s.jar);
+  if (settings.useJARInEmulator) {
+    runCommand(settings.emulator + " " + settings.jar);
   } else {
-    std::string jad = s.jar;
+    std::string jad = settings.jar;
     jad.back() = 'd';
-    runCommand(s.emulator + " -Xdescriptor:" + jad);
+    runCommand(settings.emulator + " -Xdescriptor:" + jad);
   }
 }
 
 struct TreeDeleter {
-  void operator()(QorCFGNode* node) const { destroyQorCFGNode(node); }
+  void operator()(QorCFGNode* node) const { config::destroyQorCFGNode(node); }
 };
 
 }  // namespace
@@ -76,45 +120,41 @@ struct TreeDeleter {
 int runKvmake(const std::vector<std::string>& args) {
   const CommandLine line = readArguments(args);
   if (line.help) {
-    std::printf(
-        "usage: kvmake [config]\n  or   kvmake [config] --release\n"
-        "  or   kvmake --run <config>\n");
+    for (const char* text : USAGE) util::say(text);
     return 0;
   }
   if (line.run && line.config.empty()) {
-    std::printf("You must specify a configuration to run.\n");
+    util::say("You must specify a configuration to run.");
     return 0;
   }
-  std::unique_ptr<QorCFGNode, TreeDeleter> tree(loadQorCFGFile("KVMakefile"));
+  std::unique_ptr<QorCFGNode, TreeDeleter> tree(config::loadQorCFGFile("KVMakefile"));
   if (!tree) {
-    std::printf("KVMakefile not found!\n");
+    util::say("KVMakefile not found!");
     return 1;
   }
-  kvmf = tree.get();
+  Settings settings;
   try {
-    if (settings().release && line.config.empty()) runCommand("rm -fr deploy");
-    ::mkdir("deploy", 0777);
-    if (!line.config.empty()) {
-      processConfig(line.config);
-    } else {
-      buildAll();
-    }
-  } catch (const BuildFailure&) {
-    kvmf = nullptr;
+    settings = buildConfigurations(tree.get(), line);
+  } catch (const BuildFailure& failure) {
+    // Printed here, once, after every line of the build that failed.
+    const std::string_view message = failure.what();
+    if (!message.empty()) util::say(message);
     return 1;
   }
-  kvmf = nullptr;
   tree.reset();
   if (line.run) {
-    if (settings().emulator.empty()) {
-      std::printf("The given configuration does not specify an emulator.\n");
+    if (settings.emulator.empty()) {
+      util::say("The given configuration does not specify an emulator.");
       return 0;
     }
     try {
-      runEmulator(line.config);
+      runEmulator(line.config, settings);
     } catch (const BuildFailure&) {
-      // Ctrl-C is how one leaves the emulator; the build itself succeeded.
+      // Ctrl-C is how one leaves the emulator (such a failure has no message); the build itself
+      // succeeded.
     }
   }
   return 0;
 }
+
+}  // namespace kvmake

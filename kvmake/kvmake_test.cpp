@@ -1,9 +1,12 @@
 #include "kvmake/kvmake.h"
 #include "kvmake/build.h"
 #include "kvmake/command.h"
+#include "kvmake/context.h"
+#include "kvmake/failure.h"
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
 
+#include "config/config.h"
 #include "defines/defines.h"
 #include "e2e.h"
 
@@ -12,18 +15,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-using namespace config;
-using namespace defines;
-
 namespace fs = std::filesystem;
 
+namespace kvmake {
 namespace {
+
+struct TreeDeleter {
+  void operator()(config::QorCFGNode* node) const { config::destroyQorCFGNode(node); }
+};
 
 // Runs kvmake in a fresh directory with a recorder in place of the shell: every command line is
 // kept, and the jar tool's command leaves a JAR of `jarBytes` bytes where the build expects it.
@@ -38,17 +45,12 @@ class KvmakeTest : public ::testing::Test {
         const std::string path = command.substr(8, command.find(' ', 8) - 8);
         std::ofstream(path, std::ios::binary) << std::string(jarBytes, 'j');
       }
-      return failOn.empty() || command.find(failOn) == std::string::npos ? 0 : 1 << 8;
+      return failOn.empty() || command.find(failOn) == std::string::npos ? 0 : failStatus;
     });
-    settings() = Settings();
-    freeDefines();
-    freeBootjars();
   }
   void TearDown() override {
     setCommandRunner(nullptr);
     fs::current_path(old_);
-    freeDefines();
-    freeBootjars();
   }
 
   int run(const std::string& kvmakefile, const std::vector<std::string>& args) {
@@ -57,6 +59,25 @@ class KvmakeTest : public ::testing::Test {
     const int status = runKvmake(args);
     printed = ::testing::internal::GetCapturedStdout();
     return status;
+  }
+
+  // A debug build of the configuration `name` of `kvmakefile`, whose tree lives as long as the
+  // test.
+  Build makeBuild(const std::string& kvmakefile, const std::string& name) {
+    trees_.emplace_back(config::parseQorCFGCode(kvmakefile));
+    return Build{.kvmf = trees_.back().get(), .name = name};
+  }
+
+  // processConfig with its output kept in `printed`.
+  void process(Build& build) {
+    ::testing::internal::CaptureStdout();
+    try {
+      processConfig(build);
+    } catch (...) {
+      printed = ::testing::internal::GetCapturedStdout();
+      throw;
+    }
+    printed = ::testing::internal::GetCapturedStdout();
   }
 
   static std::string read(const std::string& path) {
@@ -69,10 +90,12 @@ class KvmakeTest : public ::testing::Test {
   std::vector<std::string> commands;
   std::string printed;
   std::string failOn;
+  int failStatus = 1 << 8;  // what a command containing `failOn` returns
   std::size_t jarBytes = 2048;
   e2e::TestDir tmp_;
   fs::path dir_ = tmp_.path();
   fs::path old_;
+  std::vector<std::unique_ptr<config::QorCFGNode, TreeDeleter>> trees_;
 };
 
 const char* const DEMO =
@@ -118,8 +141,11 @@ TEST_F(KvmakeTest, DebugBuildRunsTheToolsAndWritesManifestAndJad) {
       "MIDlet-Jar-Size: 2048\nMicroEdition-Configuration: CLDC-1.1\n"
       "MicroEdition-Profile: MIDP-2.0\n",
       read("deploy/demo/game.jad"));
-  EXPECT_EQ(nullptr, firstDefine());
-  EXPECT_TRUE(bootjars().empty());
+
+  Build build = makeBuild(DEMO, "demo");
+  process(build);
+  EXPECT_EQ(nullptr, build.defines.firstDefine());
+  EXPECT_TRUE(build.bootjars.empty());
 }
 
 TEST_F(KvmakeTest, ReleaseBuildObfuscatesWithItsScript) {
@@ -177,6 +203,34 @@ TEST_F(KvmakeTest, AFailingToolEndsTheBuild) {
   }
 }
 
+// A failure's message is printed once, after the lines of the build that failed, and nothing
+// follows it; a failing tool's own output is its message, so kvmake adds nothing then.
+TEST_F(KvmakeTest, AFailureIsPrintedOnceAtTheEnd) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string failOn;
+    std::string printed;
+  };
+  const std::string upToPreverify =
+      "Building configuration 'demo' in 'deploy/demo':\n    1. Preprocessing\n"
+      "    2. Compiling\n    3. Preverifying\n";
+  const std::string manifestBlocked =
+      upToPreverify + "    4. Creating manifest\nerror: cannot create 'kvbuild/MANIFEST.MF'\n";
+  const std::string all = "== Building for ALL configurations ==\n\n";
+  const Case cases[] = {
+      {{"demo"}, "", manifestBlocked},
+      {{}, "", all + manifestBlocked},
+      {{"demo"}, "preverify", upToPreverify},
+      {{}, "preverify", all + upToPreverify},
+  };
+  fs::create_directories("kvbuild/MANIFEST.MF");  // in the manifest's way
+  for (const Case& c : cases) {
+    failOn = c.failOn;
+    EXPECT_EQ(1, run(DEMO, c.args)) << c.args.size() << " " << c.failOn;
+    EXPECT_EQ(c.printed, printed);
+  }
+}
+
 TEST_F(KvmakeTest, SignalsCountAsFailures) {
   EXPECT_TRUE(commandFailed(-1));
   EXPECT_TRUE(commandFailed(1 << 8));
@@ -196,6 +250,24 @@ TEST_F(KvmakeTest, CtrlCInAnIgnoredCommandStopsTheBuild) {
   EXPECT_EQ(0u, commands.back().rfind("qorjp ", 0));  // nothing ran after it
 }
 
+// Ctrl-C is how one leaves the emulator: after a good build, run mode still ends with status 0
+// and adds nothing to the output.
+TEST_F(KvmakeTest, CtrlCInTheEmulatorIsNoFailure) {
+  const std::string text =
+      std::string(DEMO) + "config = play { mainclass = A jar = play.jar win32_emulator = emu }\n";
+  failOn = "emu ";
+  for (const int signal : {SIGINT, SIGQUIT}) {
+    fs::current_path(dir_);  // run mode left the last run in deploy/play
+    commands.clear();
+    failStatus = signal;
+    EXPECT_EQ(0, run(text, {"--run", "play"})) << signal;
+    EXPECT_TRUE(
+        printed.ends_with("    Done. JAR is 2048 bytes (3 KB) long.\n\n\nRunning 'play'\n\n"))
+        << printed;
+    EXPECT_EQ("emu -Xdescriptor:play.jad", commands.back());
+  }
+}
+
 TEST_F(KvmakeTest, SettingsCommonThenConfiguration) {
   const std::string text =
       "common { win32_javac = j win32_preverify = p win32_bootclasses = l jar = common.jar "
@@ -204,15 +276,60 @@ TEST_F(KvmakeTest, SettingsCommonThenConfiguration) {
       "config = x { jar = own.jar bootjars { jar = c.jar } define { name = E value = e } "
       "mainclass = Top cldc midp = 2.0 }\n";
   ASSERT_EQ(1, run(text, {"x"}));  // cldc without a value leaves it unset
-  EXPECT_EQ("own.jar", settings().jar);
-  EXPECT_EQ("Top.java", settings().mainclassFile);
-  EXPECT_EQ(1, settings().useJARInEmulator);
-  EXPECT_EQ((std::vector<std::string>{"c.jar", "b.jar", "a.jar"}), bootjars());
-  EXPECT_EQ("D", getValue("D"));
-  EXPECT_EQ("e", getValue("E"));
-  EXPECT_EQ(1, isDefined("TARGET_CLDC"));
-  EXPECT_EQ("", getValue("TARGET_CLDC"));
   EXPECT_EQ("error: cldc not set!\n", printed);
+
+  Build build = makeBuild(text, "x");
+  EXPECT_THROW(prepareConfig(build), BuildFailure);
+  EXPECT_EQ("own.jar", build.settings.jar);
+  EXPECT_EQ("Top.java", build.settings.mainclassFile);
+  EXPECT_EQ(1, build.settings.useJARInEmulator);
+  EXPECT_EQ((std::vector<std::string>{"c.jar", "b.jar", "a.jar"}), build.bootjars);
+  EXPECT_EQ("D", build.defines.getValue("D"));
+  EXPECT_EQ("e", build.defines.getValue("E"));
+  EXPECT_EQ(1, build.defines.isDefined("TARGET_CLDC"));
+  EXPECT_EQ("", build.defines.getValue("TARGET_CLDC"));
+}
+
+// In an all-configurations build nothing that the first configuration set reaches the second:
+// whatever `a` adds, `b` runs the same commands.
+TEST_F(KvmakeTest, EachConfigurationStartsFromScratch) {
+  struct Case {
+    std::string entry;  // added to a's entry
+    std::string inA;    // what shows in a's commands, so that the entry did take effect there
+  };
+  const Case cases[] = {
+      {"resources = art", " -C art ."},
+      {"win32_proguard = pg.jar", "java -jar pg.jar "},
+      {"bootjars { jar = extra.jar }", "lib/extra.jar:"},
+      {"define { name = ONLY_A }", " -s ONLY_A ONLY_A "},
+  };
+  const std::vector<std::string> commandsOfB = {
+      "rm -fr kvbuild",
+      "qorjp src/Main.java.kvp -o kvbuild/src/Main.java -s RELEASE RELEASE -s TARGET b "
+      "-s TARGET_MIDP 2.0 -s TARGET_CLDC 1.1",
+      "javac -bootclasspath lib/midpapi.jar:lib/cldcapi.jar -g:none -sourcepath kvbuild/src "
+      "-classpath kvbuild/src  -d kvbuild/build kvbuild/src/B.java",
+      "preverify -d kvbuild/preverify -classpath lib/midpapi.jar:lib/cldcapi.jar kvbuild/build",
+      "jar cfm deploy/b/b.jar kvbuild/MANIFEST.MF -C kvbuild/preverify . -C res .",
+  };
+  const std::string common =
+      "common { win32_javac = javac win32_preverify = preverify win32_bootclasses = lib "
+      "bootjars { jar = cldcapi.jar jar = midpapi.jar } cldc = 1.1 midp = 2.0 sources = src }\n";
+  fs::create_directories("src");
+  std::ofstream("src/Main.java.kvp") << "x";
+  for (const Case& c : cases) {
+    commands.clear();
+    ASSERT_EQ(0, run(common + "config = a { mainclass = A jar = a.jar " + c.entry + " }\n" +
+                         "config = b { mainclass = B jar = b.jar }\n",
+                     {"--release"}))
+        << printed;
+    // b's build begins with the last cleaning of kvbuild.
+    const auto b = std::find(commands.rbegin(), commands.rend(), "rm -fr kvbuild").base() - 1;
+    EXPECT_TRUE(std::any_of(commands.begin(), b, [&](const std::string& command) {
+      return command.find(c.inA) != std::string::npos;
+    })) << c.entry;
+    EXPECT_EQ(commandsOfB, std::vector<std::string>(b, commands.end())) << c.entry;
+  }
 }
 
 TEST_F(KvmakeTest, StagingCopiesAndPreprocesses) {
@@ -222,11 +339,12 @@ TEST_F(KvmakeTest, StagingCopiesAndPreprocesses) {
   std::ofstream("src/game/Plain.java~") << "backup";
   std::ofstream("src/game/old~/Inner.java") << "no";
   fs::create_directories("kvbuild/src");
-  setDefine("TARGET_CLDC", "1.1");
-  setDefine("TARGET_MIDP", "2.0");
-  setDefine("TARGET", "demo");
-  setDefine("DEBUG", "DEBUG");
-  copySources("src", "kvbuild/src");
+  defines::DefineTable table;
+  table.setDefine("TARGET_CLDC", "1.1");
+  table.setDefine("TARGET_MIDP", "2.0");
+  table.setDefine("TARGET", "demo");
+  table.setDefine("DEBUG", "DEBUG");
+  copySources("src", "kvbuild/src", table);
   EXPECT_EQ((std::vector<std::string>{
                 "qorjp src/game/Main.java.kvp -o kvbuild/src/game/Main.java -s DEBUG DEBUG "
                 "-s TARGET demo -s TARGET_MIDP 2.0 -s TARGET_CLDC 1.1"}),
@@ -237,3 +355,4 @@ TEST_F(KvmakeTest, StagingCopiesAndPreprocesses) {
 }
 
 }  // namespace
+}  // namespace kvmake

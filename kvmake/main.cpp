@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   try {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return runKvmake(args);
+    return kvmake::runKvmake(args);
   } catch (const std::bad_alloc&) {
     std::printf("error: out of memory\n");
     return 1;

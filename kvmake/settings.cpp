@@ -1,139 +1,151 @@
 #include "kvmake/settings.h"
 
 #include "config/config.h"
-#include "defines/defines.h"
+#include "kvmake/failure.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
+#include <utility>
 
-using namespace config;
-using namespace defines;
-
-QorCFGNode* kvmf = nullptr;
-
+namespace kvmake {
 namespace {
 
-Settings current;
-std::vector<std::string> jars;  // newest first
+using config::getQorCFGNode;
+using config::getQorCFGValue;
+using config::QorCFGNode;
 
 std::string valueOf(const QorCFGNode* node) { return node->value ? *node->value : std::string(); }
 
-void setMainclass(Settings& s, const std::string& value) {
-  s.mainclass = value;
+void addBootjar(Build& build, const std::string& name) {
+  // Newest first: the class paths list the configuration's jars before the common ones.
+  build.bootjars.insert(build.bootjars.begin(), name);
+}
+
+// Adds the value of every "jar" child of `node` that has one to the boot jars.
+void processBootjars(Build& build, const QorCFGNode* node) {
+  for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
+    if (c->name == "jar" && c->value) addBootjar(build, *c->value);
+  }
+}
+
+void setMainclass(Build& build, const QorCFGNode* entry) {
+  Settings& s = build.settings;
+  s.mainclass = valueOf(entry);
   // Package directories with '/': the POSIX shell would eat backslashes.
-  s.mainclassFile = value;
+  s.mainclassFile = s.mainclass;
   std::replace(s.mainclassFile.begin(), s.mainclassFile.end(), '.', '/');
   s.mainclassFile += ".java";
 }
 
-void applyDefine(const QorCFGNode* node) {
-  const std::string name = getQorCFGValue(node, "name", "");
-  const std::string value = getQorCFGValue(node, "value", "");
-  if (!name.empty()) setDefine(name, value.empty() ? name : value);
+void applyDefine(Build& build, const QorCFGNode* entry) {
+  const std::string name = getQorCFGValue(entry, "name", "");
+  const std::string value = getQorCFGValue(entry, "value", "");
+  if (!name.empty()) build.defines.setDefine(name, value.empty() ? name : value);
 }
 
+// One key of the `common` and `config` entries. A plain key copies its value into `setting`,
+// and into the define `define` too when it names one, so that the sources can test it; any
+// other key has an `apply` that does what it needs with the entry. Adding a plain key is a field
+// of Settings, one row here and the place that reads the field; a new Build starts with the
+// field unset, so there is nothing to reset.
 struct Key {
-  std::string_view name;
-  void (*apply)(Settings&, const QorCFGNode* entry);
+  using Apply = void (*)(Build&, const QorCFGNode* entry);
+
+  constexpr Key(std::string_view keyName, std::string Settings::*copyTo,
+                std::string_view alsoDefine = {})
+      : name(keyName), setting(copyTo), define(alsoDefine) {}
+  constexpr Key(std::string_view keyName, Apply action) : name(keyName), apply(action) {}
+
+  std::string_view name;  // matched exactly, case included
+  std::string Settings::*setting = nullptr;
+  std::string_view define;
+  Apply apply = nullptr;
 };
 
 const Key KEYS[] = {
-    {"win32_bootclasses", [](Settings& s, const QorCFGNode* e) { s.bootclasses = valueOf(e); }},
-    {"win32_javac", [](Settings& s, const QorCFGNode* e) { s.javac = valueOf(e); }},
-    {"win32_preverify", [](Settings& s, const QorCFGNode* e) { s.preverify = valueOf(e); }},
-    {"win32_emulator", [](Settings& s, const QorCFGNode* e) { s.emulator = valueOf(e); }},
-    {"win32_proguard", [](Settings& s, const QorCFGNode* e) { s.proguard = valueOf(e); }},
-    {"bootjars", [](Settings&, const QorCFGNode* e) { processBootjars(e); }},
-    {"mainclass", [](Settings& s, const QorCFGNode* e) { setMainclass(s, valueOf(e)); }},
-    {"resources", [](Settings& s, const QorCFGNode* e) { s.resources = valueOf(e); }},
-    {"jar", [](Settings& s, const QorCFGNode* e) { s.jar = valueOf(e); }},
+    {"win32_bootclasses", &Settings::bootclasses},
+    {"win32_javac", &Settings::javac},
+    {"win32_preverify", &Settings::preverify},
+    {"win32_emulator", &Settings::emulator},
+    {"win32_proguard", &Settings::proguard},
+    {"bootjars", processBootjars},
+    {"mainclass", setMainclass},
+    {"resources", &Settings::resources},
+    {"jar", &Settings::jar},
     {"useJARInEmulator",
-     [](Settings& s, const QorCFGNode* e) { s.useJARInEmulator = valueOf(e) == "yes"; }},
-    {"cldc",
-     [](Settings& s, const QorCFGNode* e) {
-       s.cldc = valueOf(e);
-       setDefine("TARGET_CLDC", s.cldc);
-     }},
-    {"midp",
-     [](Settings& s, const QorCFGNode* e) {
-       s.midp = valueOf(e);
-       setDefine("TARGET_MIDP", s.midp);
-     }},
-    {"define", [](Settings&, const QorCFGNode* e) { applyDefine(e); }},
+     [](Build& b, const QorCFGNode* e) { b.settings.useJARInEmulator = valueOf(e) == "yes"; }},
+    {"cldc", &Settings::cldc, "TARGET_CLDC"},
+    {"midp", &Settings::midp, "TARGET_MIDP"},
+    {"define", applyDefine},
 };
 
-// Prints `message` and fails the build.
-[[noreturn]] void fail(const std::string& message) {
-  std::printf("%s\n", message.c_str());
-  throw BuildFailure();
+const Key* findKey(const std::string& name) {
+  for (const Key& key : KEYS) {
+    if (key.name == name) return &key;
+  }
+  return nullptr;
+}
+
+// Applies each child of `node`, in order, by the key table; unknown keys (`sources`, say, which
+// the staging step reads) are ignored. A key without a value counts as the empty value.
+void processConfigNode(Build& build, const QorCFGNode* node) {
+  for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
+    const Key* key = findKey(c->name);
+    if (!key) continue;
+    if (!key->setting) {
+      key->apply(build, c);
+      continue;
+    }
+    const std::string& value = build.settings.*key->setting = valueOf(c);
+    if (!key->define.empty()) build.defines.setDefine(key->define, value);
+  }
+}
+
+const QorCFGNode* findConfig(const QorCFGNode* kvmf, const std::string& name) {
+  for (const QorCFGNode* c = kvmf ? kvmf->firstChild : nullptr; c; c = c->nextSibling) {
+    if (c->name == "config" && c->value && *c->value == name) return c;
+  }
+  return nullptr;
 }
 
 void validate(const Settings& s) {
-  if (s.jar.empty()) fail("error: jar not set!");
+  if (s.jar.empty()) throw BuildFailure("error: jar not set!");
   if (s.jar.find(".jar") == std::string::npos) {
-    fail("error: '" + s.jar + "' does not have a '.jar' extension!");
+    throw BuildFailure("error: '" + s.jar + "' does not have a '.jar' extension!");
   }
-  const std::pair<const std::string*, const char*> required[] = {
-      {&s.mainclass, "mainclass"},     {&s.javac, "javac"}, {&s.preverify, "preverify"},
-      {&s.bootclasses, "bootclasses"}, {&s.cldc, "cldc"},   {&s.midp, "midp"},
+  // In the order they are checked: only the first one missing is reported.
+  const std::pair<std::string Settings::*, const char*> required[] = {
+      {&Settings::mainclass, "mainclass"}, {&Settings::javac, "javac"},
+      {&Settings::preverify, "preverify"}, {&Settings::bootclasses, "bootclasses"},
+      {&Settings::cldc, "cldc"},           {&Settings::midp, "midp"},
   };
-  for (const auto& [value, name] : required) {
-    if (value->empty()) fail(std::string("error: ") + name + " not set!");
+  for (const auto& [setting, name] : required) {
+    if ((s.*setting).empty()) throw BuildFailure(std::string("error: ") + name + " not set!");
   }
 }
 
 }  // namespace
 
-Settings& settings() { return current; }
-
-const std::vector<std::string>& bootjars() { return jars; }
-
-void addBootjar(const std::string& name) { jars.insert(jars.begin(), name); }
-
-void freeBootjars() { jars.clear(); }
-
-void processBootjars(const QorCFGNode* node) {
-  for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
-    if (c->name == "jar" && c->value) addBootjar(*c->value);
-  }
+Settings carriedOver(const Settings& previous) {
+  // kvmake has always cleared every other setting between configurations, and never these two.
+  // Neither can reach a build (a valid mainclass rewrites mainclassFile, and only run mode, which
+  // builds one configuration, reads useJARInEmulator), so keeping them changes nothing visible.
+  Settings next;
+  next.mainclassFile = previous.mainclassFile;
+  next.useJARInEmulator = previous.useJARInEmulator;
+  return next;
 }
 
-void processConfigNode(const QorCFGNode* node) {
-  for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
-    for (const Key& key : KEYS) {
-      if (key.name == c->name) {
-        key.apply(current, c);
-        break;
-      }
-    }
+const QorCFGNode* prepareConfig(Build& build) {
+  const QorCFGNode* entry = findConfig(build.kvmf, build.name);
+  if (!entry) throw BuildFailure("error: cannot find configuration entry '" + build.name + "'");
+  if (const QorCFGNode* common = getQorCFGNode(build.kvmf, "common")) {
+    processConfigNode(build, common);
   }
-}
-
-const QorCFGNode* prepareConfig(const std::string& name) {
-  const QorCFGNode* common = getQorCFGNode(kvmf, "common");
-  Settings& s = current;
-  // mainclassFile, useJARInEmulator and release carry over; everything else starts unset.
-  s.proguard.clear();
-  s.emulator.clear();
-  s.jar.clear();
-  s.resources.clear();
-  s.bootclasses.clear();
-  s.midp.clear();
-  s.cldc.clear();
-  s.preverify.clear();
-  s.javac.clear();
-  s.icon.clear();
-  s.mainclass.clear();
-
-  const QorCFGNode* entry = nullptr;
-  for (const QorCFGNode* c = kvmf ? kvmf->firstChild : nullptr; c && !entry; c = c->nextSibling) {
-    if (c->name == "config" && c->value && *c->value == name) entry = c;
-  }
-  if (!entry) fail("error: cannot find configuration entry '" + name + "'");
-  if (common) processConfigNode(common);
-  processConfigNode(entry);
-  validate(s);
-  if (s.resources.empty()) s.resources = "res";
+  processConfigNode(build, entry);
+  validate(build.settings);
+  if (build.settings.resources.empty()) build.settings.resources = "res";
   return entry;
 }
+
+}  // namespace kvmake

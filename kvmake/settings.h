@@ -1,61 +1,27 @@
-// The settings of the configuration being built, filled from the KVMakefile tree.
+// The settings of one configuration, filled from the KVMakefile tree.
 //
 // processConfig's first phase: find the configuration's `config` entry, apply the `common`
 // entry and then the configuration's own entry key by key, collect boot jars and defines,
 // validate the required settings in a fixed order and supply the one default.
 #pragma once
 
-#include <stdexcept>
-#include <string>
-#include <vector>
+#include "kvmake/context.h"
 
 namespace config {
 struct QorCFGNode;
 }
-using config::QorCFGNode;
 
-// A failure that ends kvmake with exit status 1. Its message, if any, is already printed.
-struct BuildFailure : std::runtime_error {
-  BuildFailure() : std::runtime_error("build failed") {}
-};
+namespace kvmake {
 
-// Every setting is a copy of a tree value, so it outlives the tree. Empty means unset.
-struct Settings {
-  std::string javac;          // "win32_javac": the compiler command
-  std::string preverify;      // "win32_preverify": the preverifier command
-  std::string emulator;       // "win32_emulator": the emulator command (run mode)
-  std::string proguard;       // "win32_proguard": the ProGuard jar; empty means no obfuscation
-  std::string bootclasses;    // "win32_bootclasses": the directory of the boot jars
-  std::string mainclass;      // "mainclass": the MIDlet class, dotted
-  std::string mainclassFile;  // its source file below the staging directory (com/example/A.java)
-  std::string resources;      // "resources": the directory packed into the JAR root
-  std::string jar;            // "jar": the JAR's file name
-  std::string cldc;           // "cldc": the CLDC version
-  std::string midp;           // "midp": the MIDP version
-  std::string icon;           // the MIDlet-1 icon field; no key sets it
-  int useJARInEmulator = 0;   // "useJARInEmulator" = yes: the emulator gets the JAR, not the JAD
-  int release = 0;            // set by --release
-};
+// The settings that a configuration starts from when `previous` are those of the configuration
+// built before it in the same run: all unset but mainclassFile and useJARInEmulator.
+Settings carriedOver(const Settings& previous);
 
-// The settings of the current configuration (module state, zeroed at start).
-Settings& settings();
+// Looks up the first top-level `config` entry of build.kvmf whose value is build.name, applies
+// the `common` entry and then that entry to build's settings, boot jars and defines, validates,
+// and defaults `resources`. Returns the entry (the tree's). Throws BuildFailure with the message
+// when the entry is missing or a required setting is unset or invalid; what was applied until
+// then stays in `build`.
+const config::QorCFGNode* prepareConfig(Build& build);
 
-// The loaded KVMakefile tree (not owned here); processConfig reads it.
-extern QorCFGNode* kvmf;
-
-// The boot jars, newest first (addBootjar pushes at the front).
-const std::vector<std::string>& bootjars();
-void addBootjar(const std::string& name);
-void freeBootjars();
-
-// Applies each child of `node`, in order, to the settings by the key table; unknown keys are
-// ignored. A key without a value counts as the empty value.
-void processConfigNode(const QorCFGNode* node);
-
-// Adds the value of every "jar" child of `node` that has one to the boot jars.
-void processBootjars(const QorCFGNode* node);
-
-// The first phase of building `name`: reset, look up, apply common then the configuration,
-// validate, default. Returns the configuration's entry. Prints the message and throws
-// BuildFailure when the entry is missing or a required setting is unset or invalid.
-const QorCFGNode* prepareConfig(const std::string& name);
+}  // namespace kvmake

@@ -1,22 +1,20 @@
 // Staging: mirrors a source directory into the staging directory. Files whose path contains
-// ".kvp" go through qorjp (started by its bare name, with every define of the table, newest
-// first); every other file is copied byte for byte. Editor backups (names ending in '~') are
-// skipped, directories too. Problems are printed and the walk goes on.
+// ".kvp" go through qorjp (started by its bare name, with every define of the build's table,
+// newest first); every other file is copied byte for byte. Editor backups (names ending in '~')
+// are skipped, directories too. Problems are printed and the walk goes on.
 #pragma once
 
 #include <string>
 
-// Stages the contents of directory `source` into the existing directory `destination`.
-// A source that cannot be listed stages nothing and prints nothing.
-void copySources(const std::string& source, const std::string& destination);
+namespace defines {
+class DefineTable;
+}
 
-// Preprocesses (path contains ".kvp") or copies one file.
-void processFile(const std::string& source, const std::string& destination);
+namespace kvmake {
 
-// Copies one file byte for byte. Prints "cannot open '<source>'" or "cannot create
-// '<destination>'" (the destination is created even when the source cannot be read).
-void copyFile(const std::string& source, const std::string& destination);
+// Stages the contents of directory `source` into the existing directory `destination`, handing
+// `table` to qorjp. A source that cannot be listed stages nothing and prints nothing.
+void copySources(const std::string& source, const std::string& destination,
+                 const defines::DefineTable& table);
 
-// The qorjp command line for one file: "qorjp SRC -o OUT" and " -s NAME VALUE" for every
-// define, newest first, nothing quoted. OUT is `destination` cut at its last '.'.
-std::string qorjpCommand(const std::string& source, const std::string& destination);
+}  // namespace kvmake

@@ -1,0 +1,16 @@
+// How a build ends early: one exception type that carries its message up to runKvmake, which
+// prints it once, after every line the build printed before it failed.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kvmake {
+
+// A failure that ends kvmake with exit status 1. what() is the one line to print; an empty
+// message means that the failing tool's own output says it all and kvmake adds nothing.
+struct BuildFailure : std::runtime_error {
+  explicit BuildFailure(const std::string& message = {}) : std::runtime_error(message) {}
+};
+
+}  // namespace kvmake
