@@ -1,8 +1,11 @@
 #include "pixbake/bitwriter.h"
 
+#include "util/util.h"
+
 #include <cstdio>
-#include <memory>
 #include <utility>
+
+namespace pixbake {
 
 // Every pixel is looked up twice, so a palette answers findColor from a table keyed by the
 // quantised colour (6 bits per channel) that holds index + 1, 0 meaning absent. The table is
@@ -70,9 +73,21 @@ void ensureTable(Palette* pal) {
   }
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// setColor's way for a colour the table does not settle: a new colour, a palette past what a
+// slot holds, or channels outside 0..255. Kept out of line so that the look-up stays small.
+[[gnu::noinline]] int addColor(Palette* pal, int r, int g, int b) {
+  const bool slotted = inByteRange(r, g, b);
+  if (!slotted || pal->entry.size() >= 0xFFFF) {
+    const int found = scan(pal, r, g, b);
+    if (found >= 0) return found;
+  }
+  const int index = static_cast<int>(pal->entry.size());
+  pal->entry.push_back(PalEntry{r, g, b});
+  if (!slotted || index >= 0xFFFF) return index;  // past what a slot holds: findColor scans for it
+  ensureTable(pal);
+  pal->slot[slotOf(r, g, b)] = static_cast<std::uint16_t>(index + 1);
+  return index;
+}
 
 }  // namespace
 
@@ -100,26 +115,6 @@ int findColor(const Palette* pal, int r, int g, int b) {
   if (slot == 0 && pal->entry.size() >= 0xFFFF) return scan(pal, r, g, b);
   return slot - 1;
 }
-
-namespace {
-
-// setColor's way for a colour the table does not settle: a new colour, a palette past what a
-// slot holds, or channels outside 0..255. Kept out of line so that the look-up stays small.
-[[gnu::noinline]] int addColor(Palette* pal, int r, int g, int b) {
-  const bool slotted = inByteRange(r, g, b);
-  if (!slotted || pal->entry.size() >= 0xFFFF) {
-    const int found = scan(pal, r, g, b);
-    if (found >= 0) return found;
-  }
-  const int index = static_cast<int>(pal->entry.size());
-  pal->entry.push_back(PalEntry{r, g, b});
-  if (!slotted || index >= 0xFFFF) return index;  // past what a slot holds: findColor scans for it
-  ensureTable(pal);
-  pal->slot[slotOf(r, g, b)] = static_cast<std::uint16_t>(index + 1);
-  return index;
-}
-
-}  // namespace
 
 int setColor(Palette* pal, int r, int g, int b) {
   r = quantise(r);
@@ -185,13 +180,10 @@ void putBits(const std::uint8_t* bytes, std::size_t count) {
 
 bool save(const std::string& path) {
   if (pendingBits != 0) putByte();
-  bool ok = false;
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
-  if (f) {
-    ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
-    // A full disk may only show when the buffered rest is written out.
-    ok = std::fclose(f.release()) == 0 && ok;
-  }
+  util::File f(std::fopen(path.c_str(), "wb"));
+  bool ok = f && (data.empty() || std::fwrite(data.data(), 1, data.size(), f.get()) == data.size());
+  // A full disk may only show when the buffered rest is written out.
+  ok = util::closeWritten(f) && ok;
   resetBitWriter();
   return ok;
 }
@@ -205,3 +197,5 @@ void resetBitWriter() {
   pending = 0;
   pendingBits = 0;
 }
+
+}  // namespace pixbake

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace pixbake {
+
 struct PalEntry {
   int r = 0;  // channel values with the two lowest bits cleared: 0, 4, ..., 252
   int g = 0;
@@ -60,3 +62,5 @@ int dataSize();
 
 // Empties the stream and the pending byte (for tests; a run starts empty).
 void resetBitWriter();
+
+}  // namespace pixbake

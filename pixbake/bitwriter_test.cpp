@@ -17,6 +17,7 @@
 
 namespace fs = std::filesystem;
 
+namespace pixbake {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -333,3 +334,4 @@ TEST_F(SaveTest, DefaultsToDataInTheWorkingDirectory) {
 }
 
 }  // namespace
+}  // namespace pixbake

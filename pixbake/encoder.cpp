@@ -1,6 +1,7 @@
 #include "pixbake/encoder.h"
 
 #include "pixbake/bitwriter.h"
+#include "util/util.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+namespace pixbake {
 
 namespace {
 
@@ -137,24 +140,24 @@ void resetEncoder() {
 
 bool processImage(const std::string& filename) {
   if (!isPng(filename)) {
-    std::printf("Not a PNG\n");
+    util::say("Not a PNG");
     return false;
   }
   const std::string path = std::string(IMAGES_DIR) + "/" + filename;
   Surface image(IMG_Load(path.c_str()));
   // A decoder that yields no pixels at all has nothing the record could describe.
   if (!image || image->w < 1 || image->h < 1) {
-    std::printf("Cannot open file!\n");
+    util::say("Cannot open file!");
     return false;
   }
   if (image->w > MAX_WIDTH || image->h > MAX_HEIGHT) {
-    std::printf("Image too large. Must be at most 256x128!\n");
+    util::say("Image too large. Must be at most 256x128!");
     return false;
   }
   const Surface converted = convert(image.get());
   image.reset();
   if (!converted) {
-    std::printf("Cannot convert image!\n");
+    util::say("Cannot convert image!");
     return false;
   }
   return encodeSurface(converted.get());
@@ -243,3 +246,5 @@ bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height) 
   ++images;
   return true;
 }
+
+}  // namespace pixbake

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace pixbake {
+
 // Where pixbake reads the images, relative to its working directory.
 inline constexpr const char* IMAGES_DIR = "../../images";
 
@@ -33,3 +35,5 @@ bool processImage(const std::string& filename);
 // is loaded and converted: checks the colour limit, writes the record, prints the reports.
 // Returns whether a record was written.
 bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height);
+
+}  // namespace pixbake

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+namespace pixbake {
 namespace {
 
 std::uint32_t rgb(int r, int g, int b) {
@@ -238,3 +239,4 @@ TEST_F(EncoderTest, FieldsKeepTheirLowestBits) {
 }
 
 }  // namespace
+}  // namespace pixbake

@@ -3,36 +3,25 @@
 #include "pixbake/bitwriter.h"
 #include "pixbake/encoder.h"
 #include "pixbake/tiles.h"
+#include "util/util.h"
 
 #include <SDL.h>
 #include <dirent.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+namespace pixbake {
+
 namespace {
 
-struct FileClose {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileClose>;
-
-struct DirClose {
-  void operator()(DIR* d) const { ::closedir(d); }
-};
-
-// The head file, open while the images directory is processed.
-File head;
-
 bool fail(const char* doing, const char* path) {
-  std::printf("Error: cannot %s %s\n", doing, path);
+  util::say(std::string("Error: cannot ") + doing + " " + path);
   return false;
 }
-
-// Closes `f`; false when buffered bytes could not reach the file.
-bool closeWritten(File& f) { return std::fclose(f.release()) == 0; }
 
 // SDL for the length of the run. Only the surface calls are used, but the video subsystem is
 // what the image loader has always been started with.
@@ -53,31 +42,36 @@ class SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
-}  // namespace
-
-bool addEntryInfo(const std::string& filename) {
+// Appends the head entry of `filename` (its id from the tile table, then entryPos()) to `head`.
+// Returns false when the write fails.
+bool addEntryInfo(std::FILE* head, const std::string& filename) {
   const int id = getIDEntry(filename);
   const int pos = entryPos();
   const unsigned char entry[3] = {static_cast<unsigned char>(id & 0xFF),
                                   static_cast<unsigned char>(pos & 0xFF),
                                   static_cast<unsigned char>((pos >> 8) & 0xFF)};
-  return head && std::fwrite(entry, 1, sizeof entry, head.get()) == sizeof entry;
+  return std::fwrite(entry, 1, sizeof entry, head) == sizeof entry;
 }
 
-bool processDir() {
-  std::unique_ptr<DIR, DirClose> dir(::opendir(IMAGES_DIR));
+// Encodes every entry of IMAGES_DIR whose name does not start with ".", in listing order, and
+// writes the head entry of each encoded one to `head`. Returns false, with the message printed,
+// when the directory cannot be opened or the head file cannot be written.
+bool processDir(std::FILE* head) {
+  const util::Dir dir(::opendir(IMAGES_DIR));
   if (!dir) return fail("open directory", IMAGES_DIR);
   while (const dirent* e = ::readdir(dir.get())) {
     const std::string name = e->d_name;
     // Also the directory's own "." and "..".
     if (name.empty() || name[0] == '.') continue;
-    std::printf("Processing %s:  ", name.c_str());
+    util::say("Processing %s:  ", name);
     // Entries that were not encoded get no head entry, so the count byte always matches it.
-    if (processImage(name) && !addEntryInfo(name)) return fail("write", HEAD_PATH);
+    if (processImage(name) && !addEntryInfo(head, name)) return fail("write", HEAD_PATH);
   }
   return true;
 }
 
+// Copies `inf` from its current position to its end onto `outf`. Returns false when reading or
+// writing fails (std::ferror tells which stream).
 bool copyData(std::FILE* inf, std::FILE* outf) {
   std::vector<char> block(16384);
   for (;;) {
@@ -87,37 +81,41 @@ bool copyData(std::FILE* inf, std::FILE* outf) {
   }
 }
 
-bool makeGfx() {
+// Writes ARCHIVE_PATH from the count of encoded images, HEAD_PATH and DATA_PATH. Returns false,
+// with the message printed, when a file cannot be read or the archive cannot be written.
+bool makeGfx(int images) {
   // The inputs are opened first, so that an unreadable one leaves the old archive in place.
-  File data(std::fopen(DATA_PATH, "rb"));
+  const util::File data(std::fopen(DATA_PATH, "rb"));
   if (!data) return fail("read", DATA_PATH);
-  File headIn(std::fopen(HEAD_PATH, "rb"));
-  if (!headIn) return fail("read", HEAD_PATH);
-  File archive(std::fopen(ARCHIVE_PATH, "wb"));
+  const util::File head(std::fopen(HEAD_PATH, "rb"));
+  if (!head) return fail("read", HEAD_PATH);
+  util::File archive(std::fopen(ARCHIVE_PATH, "wb"));
   if (!archive) return fail("write", ARCHIVE_PATH);
 
-  if (std::fputc(imagesEncoded() & 0xFF, archive.get()) == EOF) return fail("write", ARCHIVE_PATH);
-  const std::pair<std::FILE*, const char*> parts[] = {{headIn.get(), HEAD_PATH},
+  if (std::fputc(images & 0xFF, archive.get()) == EOF) return fail("write", ARCHIVE_PATH);
+  const std::pair<std::FILE*, const char*> parts[] = {{head.get(), HEAD_PATH},
                                                       {data.get(), DATA_PATH}};
   for (const auto& [in, path] : parts) {
     if (!copyData(in, archive.get())) {
       return std::ferror(in) ? fail("read", path) : fail("write", ARCHIVE_PATH);
     }
   }
-  return closeWritten(archive) || fail("write", ARCHIVE_PATH);
+  return util::closeWritten(archive) || fail("write", ARCHIVE_PATH);
 }
+
+}  // namespace
 
 int runPixbake() {
   SdlSession sdl;
-  if (!parseTiles()) std::printf("Warning: cannot read %s\n", TILES_PATH);
+  if (!parseTiles()) util::say("Warning: cannot read %s\n", TILES_PATH);
 
-  head.reset(std::fopen(HEAD_PATH, "wb"));
+  util::File head(std::fopen(HEAD_PATH, "wb"));
   if (!head) {
     fail("write", HEAD_PATH);
     return 1;
   }
-  const bool listed = processDir();
-  const bool headWritten = closeWritten(head);
+  const bool listed = processDir(head.get());
+  const bool headWritten = util::closeWritten(head);
   if (!listed) return 1;
   if (!headWritten) {
     fail("write", HEAD_PATH);
@@ -125,12 +123,14 @@ int runPixbake() {
   }
 
   if (imagesEncoded() > MAX_IMAGES) {
-    std::printf("Error: more than 255 images!\n");
+    util::say("Error: more than 255 images!");
     return 1;
   }
   if (!save(DATA_PATH)) {
     fail("write", DATA_PATH);
     return 1;
   }
-  return makeGfx() ? 0 : 1;
+  return makeGfx(imagesEncoded()) ? 0 : 1;
 }
+
+}  // namespace pixbake

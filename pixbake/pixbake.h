@@ -9,8 +9,7 @@
 // offset in data. Ids and positions keep their lowest 8 and 16 bits.
 #pragma once
 
-#include <cstdio>
-#include <string>
+namespace pixbake {
 
 inline constexpr const char* HEAD_PATH = "head";
 inline constexpr const char* DATA_PATH = "data";
@@ -24,19 +23,4 @@ inline constexpr int MAX_IMAGES = 255;
 // be opened, a file cannot be written or read, or more than MAX_IMAGES images were encoded.
 int runPixbake();
 
-// Encodes every entry of IMAGES_DIR whose name does not start with ".", in listing order, and
-// writes the head entry of each encoded one to the open head file. Returns false, with the
-// message printed, when the directory cannot be opened or the head file cannot be written.
-bool processDir();
-
-// Appends the head entry of `filename` (its id from the tile table, then entryPos()) to the open
-// head file. Returns false when the write fails.
-bool addEntryInfo(const std::string& filename);
-
-// Copies `inf` from its current position to its end onto `outf`. Returns false when reading or
-// writing fails (std::ferror tells which stream).
-bool copyData(std::FILE* inf, std::FILE* outf);
-
-// Writes ARCHIVE_PATH from imagesEncoded(), HEAD_PATH and DATA_PATH. Returns false, with the
-// message printed, when a file cannot be read or the archive cannot be written.
-bool makeGfx();
+}  // namespace pixbake
