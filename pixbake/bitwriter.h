@@ -1,9 +1,5 @@
-// The palette of one image and the bit writer of the whole run.
-//
-// Palette: the distinct colours of an image with every channel's two lowest bits cleared, in
-// order of first addition; a colour's position is its index.
-// Bit writer: one growing byte stream of all sprite records, fields written least significant
-// bit first, stream bit k being bit (k mod 8) of byte (k div 8).
+// The bit writer of the whole run: one growing byte stream of all sprite records, fields written
+// least significant bit first, stream bit k being bit (k mod 8) of byte (k div 8).
 #pragma once
 
 #include <cstddef>
@@ -12,28 +8,6 @@
 #include <vector>
 
 namespace pixbake {
-
-struct PalEntry {
-  int r = 0;  // channel values with the two lowest bits cleared: 0, 4, ..., 252
-  int g = 0;
-  int b = 0;
-};
-
-struct Palette;
-
-// A new empty palette, owned by the caller (free it with destroyPalette).
-Palette* createPalette();
-void destroyPalette(Palette* pal);
-
-// The index of the quantised colour (r, g, b) in `pal`, or -1. The same index as a linear scan
-// from index 0 would give.
-int findColor(const Palette* pal, int r, int g, int b);
-
-// The index of the quantised colour, appended when it is not there yet.
-int setColor(Palette* pal, int r, int g, int b);
-
-// The colours in index order.
-const std::vector<PalEntry>& paletteEntries(const Palette* pal);
 
 // The smallest b in 1..30 with 2^b >= n, or -1 when n > 2^30.
 int bitsFor(int n);

@@ -1,6 +1,7 @@
 #include "pixbake/encoder.h"
 
 #include "pixbake/bitwriter.h"
+#include "pixbake/palette.h"
 #include "util/util.h"
 
 #include <SDL.h>
@@ -27,11 +28,6 @@ struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-struct PaletteFree {
-  void operator()(Palette* p) const { destroyPalette(p); }
-};
-using PalettePtr = std::unique_ptr<Palette, PaletteFree>;
 
 int red(std::uint32_t p) { return static_cast<int>(p & 0xFF); }
 int green(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
@@ -178,7 +174,7 @@ bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height) 
     const std::size_t row = static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
       const std::uint32_t p = pixels[row + x];
-      const std::uint32_t key = p & 0xFCFCFC;  // the quantised colour
+      const std::uint32_t key = quantisedRgb(p);
       if (key != lastKey) {
         lastIndex = static_cast<std::uint16_t>(setColor(pal.get(), red(p), green(p), blue(p)));
         lastKey = key;
@@ -209,7 +205,8 @@ bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height) 
   // the image.
   if (first < 0) first = last = 0;
 
-  std::size_t bits = 4 + 8 + 7 + indexBits + 18 * static_cast<std::size_t>(count) + 6 + 6;
+  std::size_t bits =
+      4 + 8 + 7 + indexBits + STORED_COLOR_BITS * static_cast<std::size_t>(count) + 6 + 6;
   for (int x = first; x <= last; ++x) {
     bits += 11 + static_cast<std::size_t>(runLength(columns[static_cast<std::size_t>(x)], height)) *
                      indexBits;
@@ -220,11 +217,7 @@ bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height) 
   record.put(static_cast<std::uint32_t>(width), 8);
   record.put(static_cast<std::uint32_t>(height), 7);
   record.put(static_cast<std::uint32_t>(count - 1), indexBits);
-  for (const PalEntry& c : colors) {
-    record.put(static_cast<std::uint32_t>(c.r >> 2), 6);
-    record.put(static_cast<std::uint32_t>(c.g >> 2), 6);
-    record.put(static_cast<std::uint32_t>(c.b >> 2), 6);
-  }
+  for (const PalEntry& c : colors) record.put(storedColor(c), STORED_COLOR_BITS);
   record.put(static_cast<std::uint32_t>(first), 6);
   record.put(static_cast<std::uint32_t>(last), 6);
   std::printf("  %i -> %i   ", first, last);
