@@ -15,9 +15,6 @@ namespace pixbake {
 
 namespace {
 
-int lastEntryPos = 0;
-int images = 0;
-
 // The game's renderer only knows the record's limits: 8 bits of width and 7 of height, where a
 // written 0 stands for the full 256 or 128.
 constexpr int MAX_WIDTH = 256;
@@ -101,15 +98,15 @@ Surface convert(SDL_Surface* image) {
 
 // Encodes the converted surface: straight from its memory when its rows lie end to end, as they
 // do for a new 32-bit surface, else from a copy of its rows.
-bool encodeSurface(SDL_Surface* surface) {
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return false;
+std::optional<int> encodeSurface(SDL_Surface* surface) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return std::nullopt;
   const int width = surface->w;
   const int height = surface->h;
   const auto* bytes = static_cast<const unsigned char*>(surface->pixels);
   const std::size_t count = static_cast<std::size_t>(width) * height;
-  bool written;
+  std::optional<int> offset;
   if (surface->pitch == width * static_cast<int>(sizeof(std::uint32_t))) {
-    written = encodePixels({reinterpret_cast<const std::uint32_t*>(bytes), count}, width, height);
+    offset = encodePixels({reinterpret_cast<const std::uint32_t*>(bytes), count}, width, height);
   } else {
     std::vector<std::uint32_t> pixels(count);
     for (int y = 0; y < height; ++y) {
@@ -117,49 +114,40 @@ bool encodeSurface(SDL_Surface* surface) {
                   bytes + static_cast<std::size_t>(y) * surface->pitch,
                   static_cast<std::size_t>(width) * sizeof(std::uint32_t));
     }
-    written = encodePixels(pixels, width, height);
+    offset = encodePixels(pixels, width, height);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return written;
+  return offset;
 }
 
 }  // namespace
 
-int entryPos() { return lastEntryPos; }
-
-int imagesEncoded() { return images; }
-
-void resetEncoder() {
-  lastEntryPos = 0;
-  images = 0;
-}
-
-bool processImage(const std::string& filename) {
+std::optional<int> processImage(const std::string& filename) {
   if (!isPng(filename)) {
     util::say("Not a PNG");
-    return false;
+    return std::nullopt;
   }
   const std::string path = std::string(IMAGES_DIR) + "/" + filename;
   Surface image(IMG_Load(path.c_str()));
   // A decoder that yields no pixels at all has nothing the record could describe.
   if (!image || image->w < 1 || image->h < 1) {
     util::say("Cannot open file!");
-    return false;
+    return std::nullopt;
   }
   if (image->w > MAX_WIDTH || image->h > MAX_HEIGHT) {
     util::say("Image too large. Must be at most 256x128!");
-    return false;
+    return std::nullopt;
   }
   const Surface converted = convert(image.get());
   image.reset();
   if (!converted) {
     util::say("Cannot convert image!");
-    return false;
+    return std::nullopt;
   }
   return encodeSurface(converted.get());
 }
 
-bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height) {
+std::optional<int> encodePixels(std::span<const std::uint32_t> pixels, int width, int height) {
   const int sizeBefore = dataSize();
   PalettePtr pal(createPalette());
   // One pass in memory order gives every pixel its palette index (the same that findColor would
@@ -190,7 +178,7 @@ bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height) 
   const int count = static_cast<int>(colors.size());
   if (count > MAX_COLORS) {
     std::printf("Too many colors: %i (must be at most 2048)\n", count);
-    return false;
+    return std::nullopt;
   }
 
   const int indexBits = bitsFor(count);
@@ -212,7 +200,6 @@ bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height) 
                      indexBits;
   }
   BitPacker record(bits);
-  lastEntryPos = sizeBefore;
   record.put(static_cast<std::uint32_t>(indexBits), 4);
   record.put(static_cast<std::uint32_t>(width), 8);
   record.put(static_cast<std::uint32_t>(height), 7);
@@ -236,8 +223,7 @@ bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height) 
   putByte();
 
   std::printf("%i colors = %i bits, total %i bytes\n", count, indexBits, dataSize() - sizeBefore);
-  ++images;
-  return true;
+  return sizeBefore;
 }
 
 }  // namespace pixbake

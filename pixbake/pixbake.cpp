@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,21 +43,20 @@ class SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
-// Appends the head entry of `filename` (its id from the tile table, then entryPos()) to `head`.
-// Returns false when the write fails.
-bool addEntryInfo(std::FILE* head, const std::string& filename) {
+// Appends the head entry of `filename` (its id from the tile table, then `pos`, its record's
+// offset in the data stream) to `head`. Returns false when the write fails.
+bool addEntryInfo(std::FILE* head, const std::string& filename, int pos) {
   const int id = getIDEntry(filename);
-  const int pos = entryPos();
   const unsigned char entry[3] = {static_cast<unsigned char>(id & 0xFF),
                                   static_cast<unsigned char>(pos & 0xFF),
                                   static_cast<unsigned char>((pos >> 8) & 0xFF)};
   return std::fwrite(entry, 1, sizeof entry, head) == sizeof entry;
 }
 
-// Encodes every entry of IMAGES_DIR whose name does not start with ".", in listing order, and
-// writes the head entry of each encoded one to `head`. Returns false, with the message printed,
-// when the directory cannot be opened or the head file cannot be written.
-bool processDir(std::FILE* head) {
+// Encodes every entry of IMAGES_DIR whose name does not start with ".", in listing order,
+// counts it in `images` and writes its head entry to `head`. Returns false, with the message
+// printed, when the directory cannot be opened or the head file cannot be written.
+bool processDir(std::FILE* head, int& images) {
   const util::Dir dir(::opendir(IMAGES_DIR));
   if (!dir) return fail("open directory", IMAGES_DIR);
   while (const dirent* e = ::readdir(dir.get())) {
@@ -65,7 +65,10 @@ bool processDir(std::FILE* head) {
     if (name.empty() || name[0] == '.') continue;
     util::say("Processing %s:  ", name);
     // Entries that were not encoded get no head entry, so the count byte always matches it.
-    if (processImage(name) && !addEntryInfo(head, name)) return fail("write", HEAD_PATH);
+    const std::optional<int> pos = processImage(name);
+    if (!pos) continue;
+    ++images;
+    if (!addEntryInfo(head, name, *pos)) return fail("write", HEAD_PATH);
   }
   return true;
 }
@@ -114,7 +117,8 @@ int runPixbake() {
     fail("write", HEAD_PATH);
     return 1;
   }
-  const bool listed = processDir(head.get());
+  int images = 0;
+  const bool listed = processDir(head.get(), images);
   const bool headWritten = util::closeWritten(head);
   if (!listed) return 1;
   if (!headWritten) {
@@ -122,7 +126,7 @@ int runPixbake() {
     return 1;
   }
 
-  if (imagesEncoded() > MAX_IMAGES) {
+  if (images > MAX_IMAGES) {
     util::say("Error: more than 255 images!");
     return 1;
   }
@@ -130,7 +134,7 @@ int runPixbake() {
     fail("write", DATA_PATH);
     return 1;
   }
-  return makeGfx(imagesEncoded()) ? 0 : 1;
+  return makeGfx(images) ? 0 : 1;
 }
 
 }  // namespace pixbake
