@@ -2,29 +2,12 @@
 
 #include "util/util.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 namespace pixbake {
-
-namespace {
-
-// Stream bits not yet in whole bytes: fewer than 8 between calls, so dataBytes() is always
-// complete and a field of up to 32 bits fits beside them.
-std::vector<std::uint8_t> data;
-std::uint64_t pending = 0;
-int pendingBits = 0;
-
-void appendBits(std::uint32_t value, int count) {
-  pending |= static_cast<std::uint64_t>(value) << pendingBits;
-  pendingBits += count;
-  while (pendingBits >= 8) {
-    data.push_back(static_cast<std::uint8_t>(pending));
-    pending >>= 8;
-    pendingBits -= 8;
-  }
-}
-
-}  // namespace
 
 int bitsFor(int n) {
   for (int b = 1; b <= 30; ++b) {
@@ -33,65 +16,53 @@ int bitsFor(int n) {
   return -1;
 }
 
-void putBit(int b) { appendBits(b != 0 ? 1 : 0, 1); }
-
-void putByte() {
-  data.push_back(static_cast<std::uint8_t>(pending));
-  pending = 0;
-  pendingBits = 0;
+void BitWriter::reserve(std::size_t bits) {
+  const std::size_t need =
+      size_ + (static_cast<std::size_t>(pendingBits_) + bits) / 8 + STORE_BYTES;
+  if (need <= capacity_) return;
+  // Doubling keeps a run of many records from moving the stream once per record; realloc can
+  // often extend it in place or remap it, where new memory and a copy would hold it twice.
+  const std::size_t capacity = std::max(need, 2 * capacity_);
+  void* grown = std::realloc(buf_.get(), capacity);
+  if (grown == nullptr) throw std::bad_alloc();
+  static_cast<void>(buf_.release());
+  buf_.reset(static_cast<std::uint8_t*>(grown));
+  capacity_ = capacity;
 }
 
-void putNumber(int bits, int n) {
+void BitWriter::putBit(int b) {
+  reserve(1);
+  put(b != 0 ? 1 : 0, 1);
+}
+
+void BitWriter::putByte() {
+  reserve(8);
+  buf_.get()[size_++] = static_cast<std::uint8_t>(pending_);
+  pending_ = 0;
+  pendingBits_ = 0;
+}
+
+void BitWriter::putNumber(int bits, int n) {
   if (bits <= 0) return;
+  reserve(static_cast<std::size_t>(bits));
   // Shifting n right one bit per written bit leaves, after its own 32 bits, copies of its sign
   // bit; write the value and then that sign in pieces of at most 32 bits.
-  const auto value = static_cast<std::uint32_t>(n);
-  const int first = bits < 32 ? bits : 32;
-  appendBits(first == 32 ? value : value & ((std::uint32_t{1} << first) - 1), first);
+  const int first = std::min(bits, 32);
+  put(static_cast<std::uint32_t>(n), first);
   const std::uint32_t sign = n < 0 ? ~std::uint32_t{0} : 0;
-  for (int left = bits - first; left > 0; left -= 32) {
-    const int count = left < 32 ? left : 32;
-    appendBits(count == 32 ? sign : sign & ((std::uint32_t{1} << count) - 1), count);
-  }
+  for (int left = bits - first; left > 0; left -= 32) put(sign, std::min(left, 32));
 }
 
-void putBits(const std::uint8_t* bytes, std::size_t count) {
-  const std::size_t whole = count / 8;
-  if (pendingBits == 0) {
-    data.insert(data.end(), bytes, bytes + whole);
-  } else {
-    // Every byte straddles the pending bits: shift it in and take out the completed byte.
-    const std::size_t old = data.size();
-    data.resize(old + whole);
-    std::uint8_t* out = data.data() + old;
-    for (std::size_t i = 0; i < whole; ++i) {
-      pending |= static_cast<std::uint64_t>(bytes[i]) << pendingBits;
-      out[i] = static_cast<std::uint8_t>(pending);
-      pending >>= 8;
-    }
-  }
-  const int rest = static_cast<int>(count % 8);
-  if (rest > 0) appendBits(bytes[whole] & ((1u << rest) - 1), rest);
-}
-
-bool save(const std::string& path) {
-  if (pendingBits != 0) putByte();
+bool BitWriter::save(const std::string& path) {
+  if (pendingBits_ != 0) putByte();
   util::File f(std::fopen(path.c_str(), "wb"));
-  bool ok = f && (data.empty() || std::fwrite(data.data(), 1, data.size(), f.get()) == data.size());
+  bool ok = f && (size_ == 0 || std::fwrite(buf_.get(), 1, size_, f.get()) == size_);
   // A full disk may only show when the buffered rest is written out.
   ok = util::closeWritten(f) && ok;
-  resetBitWriter();
+  buf_.reset();
+  capacity_ = 0;
+  size_ = 0;
   return ok;
-}
-
-const std::vector<std::uint8_t>& dataBytes() { return data; }
-
-int dataSize() { return static_cast<int>(data.size()); }
-
-void resetBitWriter() {
-  std::vector<std::uint8_t>().swap(data);
-  pending = 0;
-  pendingBits = 0;
 }
 
 }  // namespace pixbake

@@ -1,5 +1,5 @@
-// The sprite encoder: one PNG of the images directory into one sprite record on the bit
-// writer's stream.
+// The sprite encoder: one PNG of the images directory into one sprite record on the run's bit
+// writer.
 //
 // Record, each field least significant bit first (N colours, W = bitsFor(N)):
 //   index width 4 | width 8 | height 7 | N-1 in W | palette: r g b 6 bits each, N times
@@ -16,19 +16,21 @@
 
 namespace pixbake {
 
+class BitWriter;
+
 // Where pixbake reads the images, relative to its working directory.
 inline constexpr const char* IMAGES_DIR = "../../images";
 
-// Encodes IMAGES_DIR/<filename> onto the bit writer's stream, which holds whole bytes (as every
-// record leaves it): prints the column and colour reports and returns the byte offset of the
-// record in the stream, or prints one failure line and returns nothing, leaving the stream as
-// it was.
-std::optional<int> processImage(const std::string& filename);
+// Encodes IMAGES_DIR/<filename> onto `out`, which holds whole bytes (as every record leaves it):
+// prints the column and colour reports and returns the byte offset of the record in `out`, or
+// prints one failure line and returns nothing, leaving `out` as it was.
+std::optional<int> processImage(BitWriter& out, const std::string& filename);
 
 // Encodes converted pixels (red in bits 0-7, green 8-15, blue 16-23; `pixels` holds width x
 // height values, row by row; width and height at least 1) as processImage does once the image
 // is loaded and converted: checks the colour limit, writes the record, prints the reports.
-// Returns the record's byte offset in the stream, or nothing when no record was written.
-std::optional<int> encodePixels(std::span<const std::uint32_t> pixels, int width, int height);
+// Returns the record's byte offset in `out`, or nothing when no record was written.
+std::optional<int> encodePixels(BitWriter& out, std::span<const std::uint32_t> pixels, int width,
+                                int height);
 
 }  // namespace pixbake

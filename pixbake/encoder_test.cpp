@@ -56,22 +56,14 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
-std::string streamText() {
-  const std::vector<std::uint8_t>& d = dataBytes();
-  return std::string(d.begin(), d.end());
-}
-
-// The encoder is counted as the directory walk counts it: `entryPos` is the offset of the last
-// record written, `imagesEncoded` how many were.
+// The encoder writes onto `stream` and is counted as the directory walk counts it: `entryPos` is
+// the offset of the last record written, `imagesEncoded` how many were.
 class EncoderTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetBitWriter(); }
-  void TearDown() override { resetBitWriter(); }
-
   // Encodes `image` and returns what the encoder printed.
   std::string encode(const Image& image, bool expectWritten = true) {
     ::testing::internal::CaptureStdout();
-    const std::optional<int> offset = encodePixels(image.pixels, image.width, image.height);
+    const std::optional<int> offset = encodePixels(stream, image.pixels, image.width, image.height);
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(expectWritten, offset.has_value()) << out;
     if (offset) {
@@ -81,6 +73,14 @@ class EncoderTest : public ::testing::Test {
     return out;
   }
 
+  std::vector<std::uint8_t> dataBytes() const {
+    return std::vector<std::uint8_t>(stream.dataBytes().begin(), stream.dataBytes().end());
+  }
+  std::string streamText() const {
+    return std::string(stream.dataBytes().begin(), stream.dataBytes().end());
+  }
+
+  BitWriter stream;
   int entryPos = 0;
   int imagesEncoded = 0;
 };

@@ -19,6 +19,11 @@ namespace pixbake {
 
 namespace {
 
+constexpr const char* HEAD_PATH = "head";
+constexpr const char* ARCHIVE_PATH = "../../../Zubrin/res/grr";
+// The most images one archive can count in its first byte.
+constexpr int MAX_IMAGES = 255;
+
 bool fail(const char* doing, const char* path) {
   util::say(std::string("Error: cannot ") + doing + " " + path);
   return false;
@@ -43,20 +48,28 @@ class SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
+// What one run builds up: the data stream, the head file open while the images directory is
+// walked, and how many images were encoded (the archive's count byte).
+struct Run {
+  BitWriter data;
+  util::File head;
+  int images = 0;
+};
+
 // Appends the head entry of `filename` (its id from the tile table, then `pos`, its record's
-// offset in the data stream) to `head`. Returns false when the write fails.
-bool addEntryInfo(std::FILE* head, const std::string& filename, int pos) {
+// offset in the data stream) to the head file. Returns false when the write fails.
+bool addEntryInfo(Run& run, const std::string& filename, int pos) {
   const int id = getIDEntry(filename);
   const unsigned char entry[3] = {static_cast<unsigned char>(id & 0xFF),
                                   static_cast<unsigned char>(pos & 0xFF),
                                   static_cast<unsigned char>((pos >> 8) & 0xFF)};
-  return std::fwrite(entry, 1, sizeof entry, head) == sizeof entry;
+  return std::fwrite(entry, 1, sizeof entry, run.head.get()) == sizeof entry;
 }
 
-// Encodes every entry of IMAGES_DIR whose name does not start with ".", in listing order,
-// counts it in `images` and writes its head entry to `head`. Returns false, with the message
-// printed, when the directory cannot be opened or the head file cannot be written.
-bool processDir(std::FILE* head, int& images) {
+// Encodes every entry of IMAGES_DIR whose name does not start with ".", in listing order, onto
+// the data stream, counts it and writes its head entry. Returns false, with the message printed,
+// when the directory cannot be opened or the head file cannot be written.
+bool processDir(Run& run) {
   const util::Dir dir(::opendir(IMAGES_DIR));
   if (!dir) return fail("open directory", IMAGES_DIR);
   while (const dirent* e = ::readdir(dir.get())) {
@@ -65,10 +78,10 @@ bool processDir(std::FILE* head, int& images) {
     if (name.empty() || name[0] == '.') continue;
     util::say("Processing %s:  ", name);
     // Entries that were not encoded get no head entry, so the count byte always matches it.
-    const std::optional<int> pos = processImage(name);
+    const std::optional<int> pos = processImage(run.data, name);
     if (!pos) continue;
-    ++images;
-    if (!addEntryInfo(head, name, *pos)) return fail("write", HEAD_PATH);
+    ++run.images;
+    if (!addEntryInfo(run, name, *pos)) return fail("write", HEAD_PATH);
   }
   return true;
 }
@@ -112,29 +125,29 @@ int runPixbake() {
   SdlSession sdl;
   if (!parseTiles()) util::say("Warning: cannot read %s\n", TILES_PATH);
 
-  util::File head(std::fopen(HEAD_PATH, "wb"));
-  if (!head) {
+  Run run;
+  run.head.reset(std::fopen(HEAD_PATH, "wb"));
+  if (!run.head) {
     fail("write", HEAD_PATH);
     return 1;
   }
-  int images = 0;
-  const bool listed = processDir(head.get(), images);
-  const bool headWritten = util::closeWritten(head);
+  const bool listed = processDir(run);
+  const bool headWritten = util::closeWritten(run.head);
   if (!listed) return 1;
   if (!headWritten) {
     fail("write", HEAD_PATH);
     return 1;
   }
 
-  if (images > MAX_IMAGES) {
+  if (run.images > MAX_IMAGES) {
     util::say("Error: more than 255 images!");
     return 1;
   }
-  if (!save(DATA_PATH)) {
+  if (!run.data.save(DATA_PATH)) {
     fail("write", DATA_PATH);
     return 1;
   }
-  return makeGfx(images) ? 0 : 1;
+  return makeGfx(run.images) ? 0 : 1;
 }
 
 }  // namespace pixbake
