@@ -23,6 +23,7 @@ int bitsFor(int n);
 // dataBytes() as soon as they are complete. Starts empty; not copyable.
 class BitWriter {
  public:
+  // An empty stream, with no room made yet.
   BitWriter() = default;
   BitWriter(const BitWriter&) = delete;
   BitWriter& operator=(const BitWriter&) = delete;
@@ -74,7 +75,7 @@ class BitWriter {
   // the stream. Returns false when the file cannot be written.
   bool save(const std::string& path = DATA_PATH);
 
-  // The completed bytes of the stream, valid until the next write, and their count.
+  // The completed bytes of the stream, valid until the next write or save, and their count.
   std::span<const std::uint8_t> dataBytes() const { return {buf_.get(), size_}; }
   int dataSize() const { return static_cast<int>(size_); }
 

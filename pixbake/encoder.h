@@ -16,7 +16,7 @@
 
 namespace pixbake {
 
-class BitWriter;
+class BitWriter;  // bitwriter.h
 
 // Where pixbake reads the images, relative to its working directory.
 inline constexpr const char* IMAGES_DIR = "../../images";

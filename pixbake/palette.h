@@ -18,6 +18,7 @@ constexpr std::uint32_t quantisedRgb(std::uint32_t pixel) {
   return pixel & (0x010101u * static_cast<std::uint32_t>(quantise(0xFF)));
 }
 
+// One colour of a palette.
 struct PalEntry {
   int r = 0;  // channel values with the two lowest bits cleared: 0, 4, ..., 252
   int g = 0;
@@ -34,6 +35,7 @@ constexpr std::uint32_t storedColor(const PalEntry& e) {
   return six(e.r) | six(e.g) << 6 | six(e.b) << 12;
 }
 
+// A palette: its colours and the table that finds them, private to palette.cpp.
 struct Palette;
 
 // A new empty palette, owned by the caller (free it with destroyPalette, or hold it in a
@@ -42,6 +44,7 @@ Palette* createPalette();
 // Frees `pal` (nothing for null). Its look-up table goes to the next palette that needs one.
 void destroyPalette(Palette* pal);
 
+// Destroys the palette a PalettePtr holds.
 struct PaletteDeleter {
   void operator()(Palette* pal) const { destroyPalette(pal); }
 };
