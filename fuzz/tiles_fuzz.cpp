@@ -6,6 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
+
+namespace {
+
+using pixbake::getIDEntry;
+using pixbake::idEntries;
+using pixbake::IDEntry;
+using pixbake::parseTilesText;
+using pixbake::resetTiles;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Lookups of missing names warn on standard output; keep the fuzzer's own log readable.

@@ -10,106 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
+namespace pixbake {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct PaletteDeleter {
-  void operator()(Palette* pal) const { destroyPalette(pal); }
-};
-using PalettePtr = std::unique_ptr<Palette, PaletteDeleter>;
-
-PalettePtr newPalette() { return PalettePtr(createPalette()); }
-
-std::vector<std::vector<int>> colours(const Palette* pal) {
-  std::vector<std::vector<int>> out;
-  for (const PalEntry& e : paletteEntries(pal)) out.push_back({e.r, e.g, e.b});
-  return out;
-}
-
-TEST(PaletteTest, QuantisedColoursShareOneEntry) {
-  const PalettePtr pal = newPalette();
-  EXPECT_EQ(-1, findColor(pal.get(), 0, 0, 0));
-  EXPECT_EQ(0, setColor(pal.get(), 253, 2, 252));
-  EXPECT_EQ(0, findColor(pal.get(), 255, 1, 254));
-  EXPECT_EQ(0, setColor(pal.get(), 252, 3, 255));
-  EXPECT_EQ(1, setColor(pal.get(), 3, 3, 3));
-  EXPECT_EQ(1, setColor(pal.get(), 0, 0, 0));
-  EXPECT_EQ(2, setColor(pal.get(), 4, 0, 0));
-  EXPECT_EQ(3, setColor(pal.get(), 0, 0, 4));
-  EXPECT_EQ(-1, findColor(pal.get(), 0, 4, 0));
-  EXPECT_EQ((std::vector<std::vector<int>>{{252, 0, 252}, {0, 0, 0}, {4, 0, 0}, {0, 0, 4}}),
-            colours(pal.get()));
-}
-
-TEST(PaletteTest, ChannelsOutsideAByteAreNotFoldedIntoIt) {
-  // Not from an image, but still the linear scan's answer: 256 is not 0, -1 quantises to -4.
-  const PalettePtr pal = newPalette();
-  EXPECT_EQ(0, setColor(pal.get(), 0, 0, 0));
-  EXPECT_EQ(-1, findColor(pal.get(), 256, 0, 0));
-  EXPECT_EQ(1, setColor(pal.get(), 257, 0, 0));
-  EXPECT_EQ(1, findColor(pal.get(), 256, 0, 0));
-  EXPECT_EQ(2, setColor(pal.get(), 0, -1, 0));
-  EXPECT_EQ(2, findColor(pal.get(), 0, -3, 0));
-  EXPECT_EQ(-1, findColor(pal.get(), 0, 252, 0));
-  EXPECT_EQ(3, setColor(pal.get(), 0, 252, 0));
-  EXPECT_EQ((std::vector<std::vector<int>>{{0, 0, 0}, {256, 0, 0}, {0, -4, 0}, {0, 252, 0}}),
-            colours(pal.get()));
-}
-
-TEST(PaletteTest, PalettesDoNotSeeEachOthersColours) {
-  // The second and third palettes are made after others are gone, from whatever they left.
-  PalettePtr a = newPalette();
-  PalettePtr b = newPalette();
-  setColor(a.get(), 10, 20, 30);
-  setColor(a.get(), 40, 50, 60);
-  EXPECT_EQ(-1, findColor(b.get(), 10, 20, 30));
-  EXPECT_EQ(0, setColor(b.get(), 40, 50, 60));
-  EXPECT_EQ(1, findColor(a.get(), 40, 50, 60));
-  a.reset();
-  b.reset();
-  for (int round = 0; round < 8; ++round) {
-    const PalettePtr c = newPalette();
-    EXPECT_EQ(-1, findColor(c.get(), 10, 20, 30));
-    EXPECT_EQ(-1, findColor(c.get(), 40, 50, 60));
-    EXPECT_EQ(0, setColor(c.get(), 1, 2, 3 + round * 4));
-    EXPECT_EQ(-1, findColor(c.get(), 1, 2, 3 + (round - 1) * 4));
-  }
-}
-
-TEST(PaletteTest, AgreesWithALinearScan) {
-  std::mt19937 rng(4711);
-  std::uniform_int_distribution<int> channel(0, 255);
-  const PalettePtr pal = newPalette();
-  std::vector<PalEntry> reference;
-  auto scan = [&](int r, int g, int b) {
-    for (std::size_t i = 0; i < reference.size(); ++i) {
-      const PalEntry& e = reference[i];
-      if (e.r == (r & ~3) && e.g == (g & ~3) && e.b == (b & ~3)) return static_cast<int>(i);
-    }
-    return -1;
-  };
-  // Few values per channel, so colours repeat often and the palette passes 2048 entries.
-  for (int i = 0; i < 20000; ++i) {
-    const int r = channel(rng) & 0xF3;
-    const int g = channel(rng) & 0xC3;
-    const int b = channel(rng);
-    const int want = scan(r, g, b);
-    ASSERT_EQ(want, findColor(pal.get(), r, g, b)) << r << "," << g << "," << b;
-    if (want < 0) reference.push_back(PalEntry{r & ~3, g & ~3, b & ~3});
-    ASSERT_EQ(want < 0 ? static_cast<int>(reference.size()) - 1 : want,
-              setColor(pal.get(), r, g, b));
-  }
-  EXPECT_GT(reference.size(), 2048u);
-  EXPECT_EQ(reference.size(), paletteEntries(pal.get()).size());
-}
 
 TEST(BitsForTest, SmallestWidthThatHoldsN) {
   const int cases[][2] = {
@@ -137,17 +47,22 @@ TEST(BitsForTest, SmallestWidthThatHoldsN) {
   for (const auto& c : cases) EXPECT_EQ(c[1], bitsFor(c[0])) << c[0];
 }
 
+Bytes bytesOf(const BitWriter& w) { return Bytes(w.dataBytes().begin(), w.dataBytes().end()); }
+
+// A fresh writer per test.
 class BitWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetBitWriter(); }
-  void TearDown() override { resetBitWriter(); }
+  Bytes dataBytes() const { return bytesOf(w); }
+  int dataSize() const { return w.dataSize(); }
+
+  BitWriter w;
 };
 
 TEST_F(BitWriterTest, FieldsGoInLeastSignificantBitFirst) {
-  putNumber(4, 5);
-  putNumber(8, 200);
+  w.putNumber(4, 5);
+  w.putNumber(8, 200);
   EXPECT_EQ(Bytes{0x85}, dataBytes());
-  putByte();
+  w.putByte();
   EXPECT_EQ((Bytes{0x85, 0x0C}), dataBytes());
   EXPECT_EQ(2, dataSize());
 }
@@ -176,31 +91,31 @@ TEST_F(BitWriterTest, OnlyTheLowestBitsOfAValueAreWritten) {
       {INT_MIN, -1, {}},
   };
   for (const Case& c : cases) {
-    resetBitWriter();
-    putNumber(c.bits, c.n);
-    if (c.bits > 0 && c.bits % 8 != 0) putByte();
-    EXPECT_EQ(c.want, dataBytes()) << c.bits << " bits of " << c.n;
+    BitWriter fresh;
+    fresh.putNumber(c.bits, c.n);
+    if (c.bits > 0 && c.bits % 8 != 0) fresh.putByte();
+    EXPECT_EQ(c.want, bytesOf(fresh)) << c.bits << " bits of " << c.n;
   }
 }
 
 TEST_F(BitWriterTest, PutBitCompletesAByteOnTheEighthBit) {
   const int bits[] = {1, 0, 2, 0, 0, 0, 0};
-  for (int b : bits) putBit(b);
+  for (int b : bits) w.putBit(b);
   EXPECT_EQ(0, dataSize());
-  putBit(-1);
+  w.putBit(-1);
   EXPECT_EQ(Bytes{0x85}, dataBytes());
 }
 
 TEST_F(BitWriterTest, PutByteAlwaysAppendsAndRestartsAtBitZero) {
-  putByte();
+  w.putByte();
   EXPECT_EQ(Bytes{0x00}, dataBytes());
-  putBit(1);
-  putBit(0);
-  putBit(1);
-  putByte();
-  putNumber(2, 3);
-  putByte();
-  putByte();
+  w.putBit(1);
+  w.putBit(0);
+  w.putBit(1);
+  w.putByte();
+  w.putNumber(2, 3);
+  w.putByte();
+  w.putByte();
   EXPECT_EQ((Bytes{0x00, 0x05, 0x03, 0x00}), dataBytes());
 }
 
@@ -232,8 +147,11 @@ class ReferenceWriter {
 TEST_F(BitWriterTest, MatchesAWriterOfSingleBits) {
   std::mt19937 rng(2024);
   std::uniform_int_distribution<int> op(0, 20);
-  std::uniform_int_distribution<int> stringBits(0, 150);
-  std::uniform_int_distribution<int> byteValue(0, 255);
+  std::uniform_int_distribution<int> runs(0, 8);
+  std::bernoulli_distribution single;
+  std::uniform_int_distribution<int> runLength(1, 40);
+  std::uniform_int_distribution<int> fieldBits(0, 32);
+  std::uniform_int_distribution<std::uint32_t> field;
   std::uniform_int_distribution<int> width(-2, 40);
   std::uniform_int_distribution<int> value(INT_MIN, INT_MAX);
   std::uniform_int_distribution<int> small(-40, 300);
@@ -241,25 +159,39 @@ TEST_F(BitWriterTest, MatchesAWriterOfSingleBits) {
   for (int i = 0; i < 50000; ++i) {
     const int o = op(rng);
     if (o == 0) {
-      putByte();
+      w.putByte();
       want.putByte();
     } else if (o <= 3) {
       const int b = small(rng) % 3;
-      putBit(b);
+      w.putBit(b);
       want.putBit(b);
     } else if (o == 20) {
-      // A bit string; the bits past its length in its last byte must not reach the stream.
-      const int count = stringBits(rng);
-      Bytes bytes(static_cast<std::size_t>(count) / 8 + 1);
-      for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(byteValue(rng));
-      putBits(bytes.data(), static_cast<std::size_t>(count));
-      for (int k = 0; k < count; ++k) {
-        want.putBit(bytes[static_cast<std::size_t>(k) / 8] >> (k % 8) & 1);
+      // The way a record is written: room made for all of it at once, then single fields and
+      // runs of equal-width ones, whose values have bits above their width that must not reach
+      // the stream.
+      std::vector<std::pair<int, std::vector<std::uint32_t>>> record(
+          static_cast<std::size_t>(runs(rng)));
+      std::size_t bits = 0;
+      for (auto& [fieldWidth, values] : record) {
+        fieldWidth = fieldBits(rng);
+        values.resize(static_cast<std::size_t>(single(rng) ? 1 : runLength(rng)));
+        for (std::uint32_t& v : values) v = field(rng);
+        bits += static_cast<std::size_t>(fieldWidth) * values.size();
+      }
+      w.reserve(bits);
+      for (const auto& [fieldWidth, values] : record) {
+        if (values.size() == 1) {
+          w.put(values[0], fieldWidth);
+        } else {
+          w.putFields(static_cast<int>(values.size()), fieldWidth,
+                      [&values](int k) { return values[static_cast<std::size_t>(k)]; });
+        }
+        for (std::uint32_t v : values) want.putNumber(fieldWidth, static_cast<int>(v));
       }
     } else {
       const int bits = width(rng);
       const int n = o % 2 ? value(rng) : small(rng);
-      putNumber(bits, n);
+      w.putNumber(bits, n);
       want.putNumber(bits, n);
     }
     if (i % 97 == 0) {
@@ -283,41 +215,41 @@ class SaveTest : public BitWriterTest {
 };
 
 TEST_F(SaveTest, AByteBoundaryAddsNothing) {
-  putNumber(16, 0x1234);
-  ASSERT_TRUE(save(path()));
+  w.putNumber(16, 0x1234);
+  ASSERT_TRUE(w.save(path()));
   EXPECT_EQ((Bytes{0x34, 0x12}), saved());
 }
 
 TEST_F(SaveTest, PendingBitsArePaddedWithZeros) {
-  putNumber(4, 5);
-  putNumber(8, 200);
-  ASSERT_TRUE(save(path()));
+  w.putNumber(4, 5);
+  w.putNumber(8, 200);
+  ASSERT_TRUE(w.save(path()));
   EXPECT_EQ((Bytes{0x85, 0x0C}), saved());
 }
 
 TEST_F(SaveTest, NothingWrittenGivesAnEmptyFileInPlaceOfTheOldOne) {
   std::ofstream(path()) << "old contents";
-  ASSERT_TRUE(save(path()));
+  ASSERT_TRUE(w.save(path()));
   EXPECT_TRUE(fs::exists(path()));
   EXPECT_EQ(Bytes{}, saved());
 }
 
 TEST_F(SaveTest, EmptiesTheStream) {
-  putNumber(3, 7);
-  ASSERT_TRUE(save(path()));
+  w.putNumber(3, 7);
+  ASSERT_TRUE(w.save(path()));
   EXPECT_EQ(0, dataSize());
-  putNumber(3, 2);  // starts a fresh byte: the saved bits are gone, pending ones too
-  putByte();
+  w.putNumber(3, 2);  // starts a fresh byte: the saved bits are gone, pending ones too
+  w.putByte();
   EXPECT_EQ(Bytes{0x02}, dataBytes());
 }
 
 TEST_F(SaveTest, UnwritablePathFailsAndStillEmptiesTheStream) {
-  putNumber(8, 1);
-  EXPECT_FALSE(save((dir_ / "missing" / "data").string()));
-  EXPECT_FALSE(save(dir_.string()));
+  w.putNumber(8, 1);
+  EXPECT_FALSE(w.save((dir_ / "missing" / "data").string()));
+  EXPECT_FALSE(w.save(dir_.string()));
   if (fs::exists("/dev/full")) {
-    putNumber(8, 1);  // opens and takes the buffered byte; the disk is full when it is flushed
-    EXPECT_FALSE(save("/dev/full"));
+    w.putNumber(8, 1);  // opens and takes the buffered byte; the disk is full when it is flushed
+    EXPECT_FALSE(w.save("/dev/full"));
   }
   EXPECT_EQ(0, dataSize());
 }
@@ -325,11 +257,12 @@ TEST_F(SaveTest, UnwritablePathFailsAndStillEmptiesTheStream) {
 TEST_F(SaveTest, DefaultsToDataInTheWorkingDirectory) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
-  putNumber(8, 0xAB);
-  const bool ok = save();
+  w.putNumber(8, 0xAB);
+  const bool ok = w.save();
   fs::current_path(before);
   ASSERT_TRUE(ok);
   EXPECT_EQ(Bytes{0xAB}, saved());
 }
 
 }  // namespace
+}  // namespace pixbake

@@ -1,18 +1,21 @@
 #include "pixbake/encoder.h"
 
 #include "pixbake/bitwriter.h"
+#include "pixbake/palette.h"
+#include "util/util.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+namespace pixbake {
 
 namespace {
-
-int lastEntryPos = 0;
-int images = 0;
 
 // The game's renderer only knows the record's limits: 8 bits of width and 7 of height, where a
 // written 0 stands for the full 256 or 128.
@@ -24,11 +27,6 @@ struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-struct PaletteFree {
-  void operator()(Palette* p) const { destroyPalette(p); }
-};
-using PalettePtr = std::unique_ptr<Palette, PaletteFree>;
 
 int red(std::uint32_t p) { return static_cast<int>(p & 0xFF); }
 int green(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
@@ -48,46 +46,111 @@ struct Rows {
   int bottom = -1;
 };
 
-// A record's bits, packed least significant bit first into bytes as putNumber would write them
-// field by field, and handed to the stream in one putBits call: a record is thousands of small
-// fields, and a call per field costs more than the packing itself.
-class BitPacker {
- public:
-  // Room for `bits` bits; every byte handed on is written first.
-  explicit BitPacker(std::size_t bits)
-      : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(bits / 8 + 8)), to_(bytes_.get()) {}
+// The row a column's run starts at, and how long it is: from its first to its last visible row,
+// or the whole column when it has none (a column without visible pixels inside the range is
+// stored whole, as the renderer expects one run per column).
+int startRow(const Rows& c) { return c.top < 0 ? 0 : c.top; }
+int runLength(const Rows& c, int height) { return c.top < 0 ? height : c.bottom - c.top + 1; }
 
-  // Appends the lowest `count` bits of `value` (count 1 to 32).
-  void put(std::uint32_t value, int count) {
-    if (count < 32) value &= (std::uint32_t{1} << count) - 1;
-    acc_ |= static_cast<std::uint64_t>(value) << held_;
-    held_ += count;
-    bits_ += static_cast<std::size_t>(count);
-    if (held_ >= 32) {
-      for (int i = 0; i < 4; ++i) *to_++ = static_cast<std::uint8_t>(acc_ >> (8 * i));
-      acc_ >>= 32;
-      held_ -= 32;
-    }
-  }
-
-  // Puts everything packed on the bit writer's stream.
-  void flushTo() {
-    for (; held_ > 0; held_ -= 8, acc_ >>= 8) *to_++ = static_cast<std::uint8_t>(acc_);
-    putBits(bytes_.get(), bits_);
-  }
-
- private:
-  std::unique_ptr<std::uint8_t[]> bytes_;
-  std::uint8_t* to_;
-  std::uint64_t acc_ = 0;
-  int held_ = 0;
-  std::size_t bits_ = 0;
+// What a record is written from: the image as palette indices, and where its visible pixels are.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  PalettePtr palette;
+  std::unique_ptr<std::uint16_t[]> indices;  // every pixel's palette index, row by row
+  std::vector<Rows> columns;
 };
 
-// How long a column's run is: from its first to its last visible row, or the whole column when
-// it has none (a column without visible pixels inside the range is stored whole, as the renderer
-// expects one run per column).
-int runLength(const Rows& c, int height) { return c.top < 0 ? height : c.bottom - c.top + 1; }
+// The columns from the first to the last one with a visible pixel.
+struct ColumnRange {
+  int first = 0;
+  int last = 0;
+};
+
+// The palette, every pixel's index and every column's visible rows, from one pass in memory
+// order. Neighbouring pixels often share a colour, which the previous pixel settles without
+// asking the palette.
+IndexedImage indexPixels(std::span<const std::uint32_t> pixels, int width, int height) {
+  // 256 x 128 pixels have fewer than 65536 colours. Every index is written below.
+  IndexedImage image{width, height, PalettePtr(createPalette()),
+                     std::make_unique_for_overwrite<std::uint16_t[]>(pixels.size()),
+                     std::vector<Rows>(static_cast<std::size_t>(width))};
+  std::uint32_t lastKey = ~std::uint32_t{0};
+  std::uint16_t lastIndex = 0;
+  for (int y = 0; y < height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = pixels[row + x];
+      const std::uint32_t key = quantisedRgb(p);
+      if (key != lastKey) {
+        lastIndex =
+            static_cast<std::uint16_t>(setColor(image.palette.get(), red(p), green(p), blue(p)));
+        lastKey = key;
+      }
+      image.indices[row + x] = lastIndex;
+      if (isTransparent(p)) continue;
+      Rows& c = image.columns[static_cast<std::size_t>(x)];
+      if (c.top < 0) c.top = y;
+      c.bottom = y;
+    }
+  }
+  return image;
+}
+
+ColumnRange columnRange(const std::vector<Rows>& columns) {
+  int first = -1;
+  int last = -1;
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    if (columns[x].top < 0) continue;
+    if (first < 0) first = static_cast<int>(x);
+    last = static_cast<int>(x);
+  }
+  // A wholly transparent image still gets one run, so the record never names a column outside
+  // the image.
+  if (first < 0) return ColumnRange{0, 0};
+  return ColumnRange{first, last};
+}
+
+// The record's bits before its padding, so that the writer can make room for them at once.
+std::size_t recordBits(const IndexedImage& image, ColumnRange range, int count, int indexBits) {
+  std::size_t bits =
+      4 + 8 + 7 + indexBits + STORED_COLOR_BITS * static_cast<std::size_t>(count) + 6 + 6;
+  for (int x = range.first; x <= range.last; ++x) {
+    const Rows& c = image.columns[static_cast<std::size_t>(x)];
+    bits += 5 + 6 + static_cast<std::size_t>(runLength(c, image.height)) * indexBits;
+  }
+  return bits;
+}
+
+// Writes the record and prints the column report between its column range and its columns.
+void writeRecord(BitWriter& out, const IndexedImage& image, ColumnRange range, int indexBits) {
+  const std::vector<PalEntry>& colors = paletteEntries(image.palette.get());
+  const int count = static_cast<int>(colors.size());
+  out.reserve(recordBits(image, range, count, indexBits));
+  out.put(static_cast<std::uint32_t>(indexBits), 4);
+  out.put(static_cast<std::uint32_t>(image.width), 8);
+  out.put(static_cast<std::uint32_t>(image.height), 7);
+  out.put(static_cast<std::uint32_t>(count - 1), indexBits);
+  const PalEntry* const entries = colors.data();
+  out.putFields(count, STORED_COLOR_BITS, [entries](int i) { return storedColor(entries[i]); });
+  out.put(static_cast<std::uint32_t>(range.first), 6);
+  out.put(static_cast<std::uint32_t>(range.last), 6);
+  std::printf("  %i -> %i   ", range.first, range.last);
+  const std::size_t width = static_cast<std::size_t>(image.width);
+  for (int x = range.first; x <= range.last; ++x) {
+    const Rows& c = image.columns[static_cast<std::size_t>(x)];
+    const int start = startRow(c);
+    const int run = runLength(c, image.height);
+    out.put(static_cast<std::uint32_t>(start), 5);
+    out.put(static_cast<std::uint32_t>(run), 6);
+    const std::uint16_t* column = image.indices.get() + static_cast<std::size_t>(start) * width + x;
+    out.putFields(run, indexBits,
+                  [column, width](int y) { return column[static_cast<std::size_t>(y) * width]; });
+  }
+  // The game reads a record up to this flush, which adds a whole zero byte when the last run
+  // ended on a byte boundary; every record thus starts on its own byte.
+  out.putByte();
+}
 
 // The loaded image converted to 32-bit pixels with red in the lowest byte, or null when the
 // converted surface cannot be made. The blit keeps SDL's alpha blending: an image with an alpha
@@ -102,15 +165,16 @@ Surface convert(SDL_Surface* image) {
 
 // Encodes the converted surface: straight from its memory when its rows lie end to end, as they
 // do for a new 32-bit surface, else from a copy of its rows.
-bool encodeSurface(SDL_Surface* surface) {
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return false;
+std::optional<int> encodeSurface(BitWriter& out, SDL_Surface* surface) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return std::nullopt;
   const int width = surface->w;
   const int height = surface->h;
   const auto* bytes = static_cast<const unsigned char*>(surface->pixels);
   const std::size_t count = static_cast<std::size_t>(width) * height;
-  bool written;
+  std::optional<int> offset;
   if (surface->pitch == width * static_cast<int>(sizeof(std::uint32_t))) {
-    written = encodePixels({reinterpret_cast<const std::uint32_t*>(bytes), count}, width, height);
+    offset =
+        encodePixels(out, {reinterpret_cast<const std::uint32_t*>(bytes), count}, width, height);
   } else {
     std::vector<std::uint32_t> pixels(count);
     for (int y = 0; y < height; ++y) {
@@ -118,128 +182,52 @@ bool encodeSurface(SDL_Surface* surface) {
                   bytes + static_cast<std::size_t>(y) * surface->pitch,
                   static_cast<std::size_t>(width) * sizeof(std::uint32_t));
     }
-    written = encodePixels(pixels, width, height);
+    offset = encodePixels(out, pixels, width, height);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return written;
+  return offset;
 }
 
 }  // namespace
 
-int entryPos() { return lastEntryPos; }
-
-int imagesEncoded() { return images; }
-
-void resetEncoder() {
-  lastEntryPos = 0;
-  images = 0;
-}
-
-bool processImage(const std::string& filename) {
+std::optional<int> processImage(BitWriter& out, const std::string& filename) {
   if (!isPng(filename)) {
-    std::printf("Not a PNG\n");
-    return false;
+    util::say("Not a PNG");
+    return std::nullopt;
   }
   const std::string path = std::string(IMAGES_DIR) + "/" + filename;
   Surface image(IMG_Load(path.c_str()));
   // A decoder that yields no pixels at all has nothing the record could describe.
   if (!image || image->w < 1 || image->h < 1) {
-    std::printf("Cannot open file!\n");
-    return false;
+    util::say("Cannot open file!");
+    return std::nullopt;
   }
   if (image->w > MAX_WIDTH || image->h > MAX_HEIGHT) {
-    std::printf("Image too large. Must be at most 256x128!\n");
-    return false;
+    util::say("Image too large. Must be at most 256x128!");
+    return std::nullopt;
   }
   const Surface converted = convert(image.get());
   image.reset();
   if (!converted) {
-    std::printf("Cannot convert image!\n");
-    return false;
+    util::say("Cannot convert image!");
+    return std::nullopt;
   }
-  return encodeSurface(converted.get());
+  return encodeSurface(out, converted.get());
 }
 
-bool encodePixels(std::span<const std::uint32_t> pixels, int width, int height) {
-  const int sizeBefore = dataSize();
-  PalettePtr pal(createPalette());
-  // One pass in memory order gives every pixel its palette index (the same that findColor would
-  // give later) and every column its visible rows. Neighbouring pixels often share a colour,
-  // which the previous pixel settles without asking the palette.
-  // 256 x 128 pixels have fewer than 65536 colours. Every slot is written below.
-  const auto indices = std::make_unique_for_overwrite<std::uint16_t[]>(pixels.size());
-  std::vector<Rows> columns(static_cast<std::size_t>(width));
-  std::uint32_t lastKey = ~std::uint32_t{0};
-  std::uint16_t lastIndex = 0;
-  for (int y = 0; y < height; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = pixels[row + x];
-      const std::uint32_t key = p & 0xFCFCFC;  // the quantised colour
-      if (key != lastKey) {
-        lastIndex = static_cast<std::uint16_t>(setColor(pal.get(), red(p), green(p), blue(p)));
-        lastKey = key;
-      }
-      indices[row + x] = lastIndex;
-      if (isTransparent(p)) continue;
-      Rows& c = columns[static_cast<std::size_t>(x)];
-      if (c.top < 0) c.top = y;
-      c.bottom = y;
-    }
-  }
-  const std::vector<PalEntry>& colors = paletteEntries(pal.get());
-  const int count = static_cast<int>(colors.size());
+std::optional<int> encodePixels(BitWriter& out, std::span<const std::uint32_t> pixels, int width,
+                                int height) {
+  const IndexedImage image = indexPixels(pixels, width, height);
+  const int count = static_cast<int>(paletteEntries(image.palette.get()).size());
   if (count > MAX_COLORS) {
     std::printf("Too many colors: %i (must be at most 2048)\n", count);
-    return false;
+    return std::nullopt;
   }
-
   const int indexBits = bitsFor(count);
-  int first = -1;
-  int last = -1;
-  for (int x = 0; x < width; ++x) {
-    if (columns[static_cast<std::size_t>(x)].top < 0) continue;
-    if (first < 0) first = x;
-    last = x;
-  }
-  // A wholly transparent image still gets one run, so the record never names a column outside
-  // the image.
-  if (first < 0) first = last = 0;
-
-  std::size_t bits = 4 + 8 + 7 + indexBits + 18 * static_cast<std::size_t>(count) + 6 + 6;
-  for (int x = first; x <= last; ++x) {
-    bits += 11 + static_cast<std::size_t>(runLength(columns[static_cast<std::size_t>(x)], height)) *
-                     indexBits;
-  }
-  BitPacker record(bits);
-  lastEntryPos = sizeBefore;
-  record.put(static_cast<std::uint32_t>(indexBits), 4);
-  record.put(static_cast<std::uint32_t>(width), 8);
-  record.put(static_cast<std::uint32_t>(height), 7);
-  record.put(static_cast<std::uint32_t>(count - 1), indexBits);
-  for (const PalEntry& c : colors) {
-    record.put(static_cast<std::uint32_t>(c.r >> 2), 6);
-    record.put(static_cast<std::uint32_t>(c.g >> 2), 6);
-    record.put(static_cast<std::uint32_t>(c.b >> 2), 6);
-  }
-  record.put(static_cast<std::uint32_t>(first), 6);
-  record.put(static_cast<std::uint32_t>(last), 6);
-  std::printf("  %i -> %i   ", first, last);
-  for (int x = first; x <= last; ++x) {
-    const Rows& c = columns[static_cast<std::size_t>(x)];
-    const int start = c.top < 0 ? 0 : c.top;
-    const int run = runLength(c, height);
-    record.put(static_cast<std::uint32_t>(start), 5);
-    record.put(static_cast<std::uint32_t>(run), 6);
-    const std::uint16_t* index = indices.get() + static_cast<std::size_t>(start) * width + x;
-    for (int y = 0; y < run; ++y, index += width) record.put(*index, indexBits);
-  }
-  record.flushTo();
-  // The game reads a record up to this flush, which adds a whole zero byte when the last run
-  // ended on a byte boundary; every record thus starts on its own byte.
-  putByte();
-
-  std::printf("%i colors = %i bits, total %i bytes\n", count, indexBits, dataSize() - sizeBefore);
-  ++images;
-  return true;
+  const int offset = out.dataSize();
+  writeRecord(out, image, columnRange(image.columns), indexBits);
+  std::printf("%i colors = %i bits, total %i bytes\n", count, indexBits, out.dataSize() - offset);
+  return offset;
 }
+
+}  // namespace pixbake

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace pixbake {
 namespace {
 
 std::uint32_t rgb(int r, int g, int b) {
@@ -54,27 +56,33 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
-std::string streamText() {
-  const std::vector<std::uint8_t>& d = dataBytes();
-  return std::string(d.begin(), d.end());
-}
-
+// The encoder writes onto `stream` and is counted as the directory walk counts it: `entryPos` is
+// the offset of the last record written, `imagesEncoded` how many were.
 class EncoderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetBitWriter();
-    resetEncoder();
-  }
-  void TearDown() override { resetBitWriter(); }
-
   // Encodes `image` and returns what the encoder printed.
-  static std::string encode(const Image& image, bool expectWritten = true) {
+  std::string encode(const Image& image, bool expectWritten = true) {
     ::testing::internal::CaptureStdout();
-    const bool written = encodePixels(image.pixels, image.width, image.height);
+    const std::optional<int> offset = encodePixels(stream, image.pixels, image.width, image.height);
     std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(expectWritten, written) << out;
+    EXPECT_EQ(expectWritten, offset.has_value()) << out;
+    if (offset) {
+      entryPos = *offset;
+      ++imagesEncoded;
+    }
     return out;
   }
+
+  std::vector<std::uint8_t> dataBytes() const {
+    return std::vector<std::uint8_t>(stream.dataBytes().begin(), stream.dataBytes().end());
+  }
+  std::string streamText() const {
+    return std::string(stream.dataBytes().begin(), stream.dataBytes().end());
+  }
+
+  BitWriter stream;
+  int entryPos = 0;
+  int imagesEncoded = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -95,8 +103,8 @@ TEST_P(RecordTest, WritesTheRecordAndReports) {
   const RecordCase& c = GetParam();
   EXPECT_EQ(c.report, encode(c.image));
   EXPECT_EQ(c.bytes, hex(dataBytes()));
-  EXPECT_EQ(0, entryPos());
-  EXPECT_EQ(1, imagesEncoded());
+  EXPECT_EQ(0, entryPos);
+  EXPECT_EQ(1, imagesEncoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,8 +126,8 @@ TEST_F(EncoderTest, RecordsFollowEachOtherOnByteBoundaries) {
   encode(Image(3, 2, {KEY, RED, KEY, KEY, GREEN, BLUE}));
   const std::string first = streamText();
   encode(Image(8, 4, rgb(10, 20, 30)));
-  EXPECT_EQ(17, entryPos());
-  EXPECT_EQ(2, imagesEncoded());
+  EXPECT_EQ(17, entryPos);
+  EXPECT_EQ(2, imagesEncoded);
   EXPECT_EQ(17u + 22u, dataBytes().size());
   EXPECT_EQ(first, streamText().substr(0, 17));
 }
@@ -208,8 +216,8 @@ TEST_F(EncoderTest, TooManyColoursWriteNothing) {
   const std::string before = streamText();
   EXPECT_EQ("Too many colors: 2049 (must be at most 2048)\n", encode(manyColours(2049), false));
   EXPECT_EQ(before, streamText());
-  EXPECT_EQ(0, entryPos());
-  EXPECT_EQ(1, imagesEncoded());
+  EXPECT_EQ(0, entryPos);
+  EXPECT_EQ(1, imagesEncoded);
 }
 
 TEST_F(EncoderTest, FieldsKeepTheirLowestBits) {
@@ -238,3 +246,4 @@ TEST_F(EncoderTest, FieldsKeepTheirLowestBits) {
 }
 
 }  // namespace
+}  // namespace pixbake

@@ -1,14 +1,14 @@
 #include "pixbake/pixbake.h"
+#include "util/util.h"
 
-#include <cstdio>
 #include <new>
 
 // pixbake takes no arguments; it works on fixed paths around the working directory.
 int main() {
   try {
-    return runPixbake();
+    return pixbake::runPixbake();
   } catch (const std::bad_alloc&) {
-    std::printf("Error: out of memory\n");
+    util::say("Error: out of memory");
     return 1;
   }
 }

@@ -3,36 +3,31 @@
 #include "pixbake/bitwriter.h"
 #include "pixbake/encoder.h"
 #include "pixbake/tiles.h"
+#include "util/util.h"
 
 #include <SDL.h>
 #include <dirent.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+namespace pixbake {
+
 namespace {
 
-struct FileClose {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileClose>;
-
-struct DirClose {
-  void operator()(DIR* d) const { ::closedir(d); }
-};
-
-// The head file, open while the images directory is processed.
-File head;
+constexpr const char* HEAD_PATH = "head";
+constexpr const char* ARCHIVE_PATH = "../../../Zubrin/res/grr";
+// The most images one archive can count in its first byte.
+constexpr int MAX_IMAGES = 255;
 
 bool fail(const char* doing, const char* path) {
-  std::printf("Error: cannot %s %s\n", doing, path);
+  util::say(std::string("Error: cannot ") + doing + " " + path);
   return false;
 }
-
-// Closes `f`; false when buffered bytes could not reach the file.
-bool closeWritten(File& f) { return std::fclose(f.release()) == 0; }
 
 // SDL for the length of the run. Only the surface calls are used, but the video subsystem is
 // what the image loader has always been started with.
@@ -53,31 +48,46 @@ class SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
-}  // namespace
+// What one run builds up: the data stream, the head file open while the images directory is
+// walked, and how many images were encoded (the archive's count byte).
+struct Run {
+  BitWriter data;
+  util::File head;
+  int images = 0;
+};
 
-bool addEntryInfo(const std::string& filename) {
+// Appends the head entry of `filename` (its id from the tile table, then `pos`, its record's
+// offset in the data stream) to the head file. Returns false when the write fails.
+bool addEntryInfo(Run& run, const std::string& filename, int pos) {
   const int id = getIDEntry(filename);
-  const int pos = entryPos();
   const unsigned char entry[3] = {static_cast<unsigned char>(id & 0xFF),
                                   static_cast<unsigned char>(pos & 0xFF),
                                   static_cast<unsigned char>((pos >> 8) & 0xFF)};
-  return head && std::fwrite(entry, 1, sizeof entry, head.get()) == sizeof entry;
+  return std::fwrite(entry, 1, sizeof entry, run.head.get()) == sizeof entry;
 }
 
-bool processDir() {
-  std::unique_ptr<DIR, DirClose> dir(::opendir(IMAGES_DIR));
+// Encodes every entry of IMAGES_DIR whose name does not start with ".", in listing order, onto
+// the data stream, counts it and writes its head entry. Returns false, with the message printed,
+// when the directory cannot be opened or the head file cannot be written.
+bool processDir(Run& run) {
+  const util::Dir dir(::opendir(IMAGES_DIR));
   if (!dir) return fail("open directory", IMAGES_DIR);
   while (const dirent* e = ::readdir(dir.get())) {
     const std::string name = e->d_name;
     // Also the directory's own "." and "..".
     if (name.empty() || name[0] == '.') continue;
-    std::printf("Processing %s:  ", name.c_str());
+    util::say("Processing %s:  ", name);
     // Entries that were not encoded get no head entry, so the count byte always matches it.
-    if (processImage(name) && !addEntryInfo(name)) return fail("write", HEAD_PATH);
+    const std::optional<int> pos = processImage(run.data, name);
+    if (!pos) continue;
+    ++run.images;
+    if (!addEntryInfo(run, name, *pos)) return fail("write", HEAD_PATH);
   }
   return true;
 }
 
+// Copies `inf` from its current position to its end onto `outf`. Returns false when reading or
+// writing fails (std::ferror tells which stream).
 bool copyData(std::FILE* inf, std::FILE* outf) {
   std::vector<char> block(16384);
   for (;;) {
@@ -87,50 +97,57 @@ bool copyData(std::FILE* inf, std::FILE* outf) {
   }
 }
 
-bool makeGfx() {
+// Writes ARCHIVE_PATH from the count of encoded images, HEAD_PATH and DATA_PATH. Returns false,
+// with the message printed, when a file cannot be read or the archive cannot be written.
+bool makeGfx(int images) {
   // The inputs are opened first, so that an unreadable one leaves the old archive in place.
-  File data(std::fopen(DATA_PATH, "rb"));
+  const util::File data(std::fopen(DATA_PATH, "rb"));
   if (!data) return fail("read", DATA_PATH);
-  File headIn(std::fopen(HEAD_PATH, "rb"));
-  if (!headIn) return fail("read", HEAD_PATH);
-  File archive(std::fopen(ARCHIVE_PATH, "wb"));
+  const util::File head(std::fopen(HEAD_PATH, "rb"));
+  if (!head) return fail("read", HEAD_PATH);
+  util::File archive(std::fopen(ARCHIVE_PATH, "wb"));
   if (!archive) return fail("write", ARCHIVE_PATH);
 
-  if (std::fputc(imagesEncoded() & 0xFF, archive.get()) == EOF) return fail("write", ARCHIVE_PATH);
-  const std::pair<std::FILE*, const char*> parts[] = {{headIn.get(), HEAD_PATH},
+  if (std::fputc(images & 0xFF, archive.get()) == EOF) return fail("write", ARCHIVE_PATH);
+  const std::pair<std::FILE*, const char*> parts[] = {{head.get(), HEAD_PATH},
                                                       {data.get(), DATA_PATH}};
   for (const auto& [in, path] : parts) {
     if (!copyData(in, archive.get())) {
       return std::ferror(in) ? fail("read", path) : fail("write", ARCHIVE_PATH);
     }
   }
-  return closeWritten(archive) || fail("write", ARCHIVE_PATH);
+  return util::closeWritten(archive) || fail("write", ARCHIVE_PATH);
 }
+
+}  // namespace
 
 int runPixbake() {
   SdlSession sdl;
-  if (!parseTiles()) std::printf("Warning: cannot read %s\n", TILES_PATH);
+  if (!parseTiles()) util::say("Warning: cannot read %s\n", TILES_PATH);
 
-  head.reset(std::fopen(HEAD_PATH, "wb"));
-  if (!head) {
+  Run run;
+  run.head.reset(std::fopen(HEAD_PATH, "wb"));
+  if (!run.head) {
     fail("write", HEAD_PATH);
     return 1;
   }
-  const bool listed = processDir();
-  const bool headWritten = closeWritten(head);
+  const bool listed = processDir(run);
+  const bool headWritten = util::closeWritten(run.head);
   if (!listed) return 1;
   if (!headWritten) {
     fail("write", HEAD_PATH);
     return 1;
   }
 
-  if (imagesEncoded() > MAX_IMAGES) {
-    std::printf("Error: more than 255 images!\n");
+  if (run.images > MAX_IMAGES) {
+    util::say("Error: more than 255 images!");
     return 1;
   }
-  if (!save(DATA_PATH)) {
+  if (!run.data.save(DATA_PATH)) {
     fail("write", DATA_PATH);
     return 1;
   }
-  return makeGfx() ? 0 : 1;
+  return makeGfx(run.images) ? 0 : 1;
 }
+
+}  // namespace pixbake

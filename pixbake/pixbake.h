@@ -3,40 +3,17 @@
 //   pixbake            (no options; fixed paths relative to the working directory)
 //
 // Reads IMAGES_DIR and TILES_PATH, writes the intermediate files "head" and "data" into the
-// working directory and the archive to ARCHIVE_PATH:
+// working directory and the archive to "../../../Zubrin/res/grr":
 //   count 1 byte | head: per encoded image id 1 byte, position 2 bytes little-endian | data
 // where data holds the sprite records one after the other and a position is the record's byte
 // offset in data. Ids and positions keep their lowest 8 and 16 bits.
 #pragma once
 
-#include <cstdio>
-#include <string>
-
-inline constexpr const char* HEAD_PATH = "head";
-inline constexpr const char* DATA_PATH = "data";
-inline constexpr const char* ARCHIVE_PATH = "../../../Zubrin/res/grr";
-
-// The most images one archive can count in its first byte.
-inline constexpr int MAX_IMAGES = 255;
+namespace pixbake {
 
 // Runs pixbake in the current directory: prints the progress lines and every message on standard
 // output and returns the exit status, 0 after a complete run; 1 when the images directory cannot
-// be opened, a file cannot be written or read, or more than MAX_IMAGES images were encoded.
+// be opened, a file cannot be written or read, or more than 255 images were encoded.
 int runPixbake();
 
-// Encodes every entry of IMAGES_DIR whose name does not start with ".", in listing order, and
-// writes the head entry of each encoded one to the open head file. Returns false, with the
-// message printed, when the directory cannot be opened or the head file cannot be written.
-bool processDir();
-
-// Appends the head entry of `filename` (its id from the tile table, then entryPos()) to the open
-// head file. Returns false when the write fails.
-bool addEntryInfo(const std::string& filename);
-
-// Copies `inf` from its current position to its end onto `outf`. Returns false when reading or
-// writing fails (std::ferror tells which stream).
-bool copyData(std::FILE* inf, std::FILE* outf);
-
-// Writes ARCHIVE_PATH from imagesEncoded(), HEAD_PATH and DATA_PATH. Returns false, with the
-// message printed, when a file cannot be read or the archive cannot be written.
-bool makeGfx();
+}  // namespace pixbake

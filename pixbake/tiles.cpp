@@ -1,16 +1,15 @@
 #include "pixbake/tiles.h"
 
+#include "util/util.h"
+
 #include <climits>
-#include <cstdio>
-#include <memory>
+#include <optional>
+
+namespace pixbake {
 
 namespace {
 
 std::vector<IDEntry> identry;
-
-bool isSpace(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // atoi's rule. Ids beyond the int range stop at its ends instead of wrapping, so that a stray
 // long number in the table still gives a defined id.
@@ -51,19 +50,15 @@ constexpr Keyword KEYWORDS[] = {
     {"gfx", readGfx},
 };
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 std::string_view getToken(std::string_view text, std::size_t& cursor) {
   std::size_t i = cursor < text.size() ? cursor : text.size();
-  while (i < text.size() && isSpace(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < text.size() && util::isWhite(text[i])) ++i;
   const std::size_t start = i;
-  while (i < text.size() && !isSpace(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < text.size() && !util::isWhite(text[i])) ++i;
   const std::size_t end = i;
-  while (i < text.size() && isSpace(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < text.size() && util::isWhite(text[i])) ++i;
   cursor = i;
   return text.substr(start, end - start);
 }
@@ -83,15 +78,10 @@ void parseTilesText(std::string_view text) {
 }
 
 bool parseTiles(const std::string& path) {
-  const std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-  if (!f) return false;
-  std::string text;
-  std::string chunk(std::size_t{1} << 16, '\0');
-  std::size_t n;
-  while ((n = std::fread(chunk.data(), 1, chunk.size(), f.get())) > 0) text.append(chunk, 0, n);
   // A directory opens but does not read; the table stays as it was.
-  if (std::ferror(f.get())) return false;
-  parseTilesText(text);
+  const std::optional<std::string> text = util::readFile(path);
+  if (!text) return false;
+  parseTilesText(*text);
   return true;
 }
 
@@ -104,11 +94,12 @@ int getIDEntry(std::string_view name) {
   for (const IDEntry& e : identry) {
     if (e.name == name) return e.id;
   }
-  const std::string line = "Warning: no id for " + std::string(name) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  util::say("Warning: no id for " + std::string(name));
   return 0;
 }
 
 const std::vector<IDEntry>& idEntries() { return identry; }
 
 void resetTiles() { identry.clear(); }
+
+}  // namespace pixbake

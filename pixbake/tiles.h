@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pixbake {
+
 // Where pixbake reads the tile table, relative to its working directory.
 inline constexpr const char* TILES_PATH = "../../../vivevoziv/tiles.txt";
 
@@ -44,3 +46,5 @@ void resetTiles();
 // The next token of `text` from `cursor`: skips white space (space, \t, \n, \v, \f, \r), returns
 // the following run of other bytes and leaves `cursor` after the white space that follows it.
 std::string_view getToken(std::string_view text, std::size_t& cursor);
+
+}  // namespace pixbake

@@ -15,6 +15,7 @@
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
+namespace pixbake {
 namespace {
 
 using Entries = std::vector<std::pair<std::string, int>>;
@@ -202,3 +203,4 @@ TEST_F(TilesFileTest, UnreadableFileAddsNothing) {
 }
 
 }  // namespace
+}  // namespace pixbake
