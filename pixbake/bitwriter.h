@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +38,8 @@ class BitWriter {
   void put(std::uint32_t value, int count) {
     std::uint8_t* const to = buf_.get();
     add(to, size_, pending_, pendingBits_, value & lowBits(count), count);
+    // Every store so far lay below what settle is about to store: this holds them all.
+    assert(size_ + STORE_BYTES <= capacity_ && "put without room made by reserve");
     settle(to, size_, pending_, pendingBits_);
   }
 
@@ -54,6 +57,7 @@ class BitWriter {
     for (int i = 0; i < count; ++i) {
       add(to, size, pending, pendingBits, static_cast<std::uint64_t>(field(i)) & mask, bits);
     }
+    assert(size + STORE_BYTES <= capacity_ && "putFields without room made by reserve");
     settle(to, size, pending, pendingBits);
     size_ = size;
     pending_ = pending;
