@@ -1,9 +1,15 @@
 #include "util/util.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
 
 namespace util {
 
@@ -45,8 +51,22 @@ bool writeAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
+Fd openRegular(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return fd;
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return Fd();
+  }
+  // A regular file never blocks; blocking reads keep EAGAIN out of the callers' loops.
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 std::optional<std::string> readFile(const std::string& path) {
-  const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const Fd fd = openRegular(path);
   if (!fd) return std::nullopt;
   std::string text;
   std::string block(std::size_t{1} << 16, '\0');
@@ -55,6 +75,150 @@ std::optional<std::string> readFile(const std::string& path) {
     if (n < 0) return std::nullopt;
     if (n == 0) return text;
     text.append(block, 0, static_cast<std::size_t>(n));
+  }
+}
+
+namespace {
+
+// The temporary files that a signal removes: heap copies of their paths. Changed only with the
+// signals blocked, so the handler never sees the list half changed.
+std::vector<char*> temporaries;
+constexpr int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int sig : CLEANUP_SIGNALS) sigaddset(&set, sig);
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+void addTemporary(const std::string& path) {
+  char* copy = ::strdup(path.c_str());
+  if (copy == nullptr) throw std::bad_alloc();
+  const SignalsBlocked blocked;
+  temporaries.push_back(copy);
+}
+
+void dropTemporary(const std::string& path) {
+  const SignalsBlocked blocked;
+  for (auto it = temporaries.begin(); it != temporaries.end(); ++it) {
+    if (path == *it) {
+      std::free(*it);
+      temporaries.erase(it);
+      return;
+    }
+  }
+}
+
+extern "C" void removeTemporariesAndDie(int sig) {
+  for (char* path : temporaries) ::unlink(path);
+  // The default action then ends the process, so that the caller sees the signal.
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// The file `path` names after following symlinks (a missing last one is the file to create).
+std::string followLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return path;
+    link.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    path =
+        link.front() == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+  }
+  return path;  // a loop of links: the open below fails on it as it always has
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const std::string& target) : target_(followLinks(target)) {
+  struct stat st;
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    return;
+  }
+  const std::size_t slash = target_.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  std::string name = dir + "." + base + ".XXXXXX";
+  {
+    // Registered before it exists, so that no signal can leave it behind unnoticed.
+    const SignalsBlocked blocked;
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) return;
+    temporary_ = name;
+    addTemporary(temporary_);
+  }
+  // mkostemp makes the file private; give it the mode the target has, or that a new file gets.
+  mode_t mode;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd_, mode) != 0) failed_ = true;
+}
+
+OutputFile::~OutputFile() { discard(); }
+
+bool OutputFile::write(std::string_view data) {
+  if (fd_ < 0 || failed_) return false;
+  if (!writeAll(fd_, data.data(), data.size())) failed_ = true;
+  return !failed_;
+}
+
+bool OutputFile::commit() {
+  if (fd_ < 0) return false;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  bool ok = closed && !failed_;
+  if (!temporary_.empty()) {
+    ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!ok) ::unlink(temporary_.c_str());
+    dropTemporary(temporary_);
+    temporary_.clear();
+  }
+  return ok;
+}
+
+void OutputFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    dropTemporary(temporary_);
+    temporary_.clear();
+  }
+}
+
+void removeTemporariesOnSignals() {
+  for (const int sig : CLEANUP_SIGNALS) {
+    // A signal the process was started to ignore (nohup, a shell's background job) stays so.
+    struct sigaction current;
+    if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = removeTemporariesAndDie;
+    sigemptyset(&action.sa_mask);
+    // The other cleanup signals wait while one is being handled.
+    for (const int other : CLEANUP_SIGNALS) sigaddset(&action.sa_mask, other);
+    ::sigaction(sig, &action, nullptr);
   }
 }
 

@@ -65,9 +65,57 @@ ssize_t readSome(int fd, void* buffer, std::size_t size);
 // when a write fails or writes nothing (the bytes before it may have been written).
 bool writeAll(int fd, const void* data, std::size_t size);
 
-// The whole content of the file at `path`, or nothing when it cannot be opened or read (a
-// directory opens but cannot be read).
+// Opens `path` for reading only when it is a regular file (after symlinks). Never waits: a FIFO
+// or a device is not read from, and neither is a directory. Returns no descriptor when the file
+// cannot be opened or is not a regular file (errno is then EINVAL).
+Fd openRegular(const std::string& path);
+
+// The whole content of the regular file at `path`, or nothing when it cannot be opened or read
+// or is not a regular file (a directory, a FIFO, a device).
 std::optional<std::string> readFile(const std::string& path);
+
+// An output file that is written whole or not at all. A target that is a regular file, or does
+// not exist yet, is written through a new temporary file in the same directory, which replaces
+// it by a rename only on commit, so that a failure or an interruption leaves what was there
+// before. A target that is a symlink is followed: the file it names is replaced, the link stays.
+// A target that exists and is not a regular file (/dev/stdout, /dev/null, a FIFO) is opened and
+// written in place. While it is open, the temporary file is removed if the process is ended by
+// one of the signals that removeTemporariesOnSignals handles.
+class OutputFile {
+ public:
+  // Opens the temporary file (or the target in place); check isOpen() for the result.
+  explicit OutputFile(const std::string& target);
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  // Removes the temporary file unless commit replaced the target with it.
+  ~OutputFile();
+
+  bool isOpen() const { return fd_ >= 0; }
+  // The descriptor to write to, while open.
+  int fd() const { return fd_; }
+  // Whether the target is written in place (it is not a regular file).
+  bool inPlace() const { return temporary_.empty() && fd_ >= 0; }
+  // Writes all of `data`. Returns false (and every later write and commit fails) when a write
+  // fails.
+  bool write(std::string_view data);
+  // Closes the file and renames the temporary file over the target. Returns false, with the
+  // temporary file removed and the target as it was, when a write, the close or the rename
+  // failed or the file was not open.
+  bool commit();
+  // Closes the file and removes the temporary file: the target stays as it was.
+  void discard();
+
+ private:
+  std::string target_;     // the file that commit replaces (symlinks followed)
+  std::string temporary_;  // empty when writing in place
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
+// Lets SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the temporary files of every open OutputFile
+// before they end the process as they would have without it (the default action). Call it once,
+// early in main, after any library that installs handlers of its own has started.
+void removeTemporariesOnSignals();
 
 // Prints `line` and a line feed on standard output: every message of the three programs is one
 // such line. The bytes are written as they are.

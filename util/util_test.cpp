@@ -5,11 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -67,6 +75,107 @@ TEST(ReadFileTest, ReadsEveryByteOrNothing) {
   EXPECT_EQ("", util::readFile(dir.path() / "empty"));
   EXPECT_EQ(std::nullopt, util::readFile(dir.path() / "missing"));
   EXPECT_EQ(std::nullopt, util::readFile(dir.path()));  // a directory opens but does not read
+}
+
+TEST(OpenRegularTest, OnlyRegularFilesAndNeverWaits) {
+  const e2e::TestDir dir;
+  e2e::writeFile(dir.path() / "file", "x");
+  ASSERT_EQ(0, ::mkfifo((dir.path() / "fifo").c_str(), 0600));  // no writer: open would wait
+  fs::create_symlink("file", dir.path() / "link");
+  EXPECT_TRUE(util::openRegular(dir.path() / "file"));
+  EXPECT_TRUE(util::openRegular(dir.path() / "link"));
+  for (const fs::path& other :
+       {dir.path() / "fifo", dir.path(), fs::path("/dev/null"), dir.path() / "missing"}) {
+    EXPECT_FALSE(util::openRegular(other)) << other;
+  }
+  EXPECT_EQ(std::nullopt, util::readFile(dir.path() / "fifo"));
+}
+
+// The entries of `dir`, sorted: a leftover temporary file shows here.
+std::vector<std::string> entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(OutputFileTest, ReplacesTheTargetOnlyWhenCommitted) {
+  const e2e::TestDir dir;
+  const fs::path target = dir.path() / "out";
+  e2e::writeFile(target, "old");
+  ::chmod(target.c_str(), 0640);
+  {
+    util::OutputFile out(target);
+    ASSERT_TRUE(out.isOpen());
+    EXPECT_FALSE(out.inPlace());
+    EXPECT_TRUE(out.write("new"));
+    EXPECT_EQ("old", e2e::readFile(target));  // nothing changes before the commit
+    EXPECT_TRUE(out.commit());
+  }
+  EXPECT_EQ("new", e2e::readFile(target));
+  struct stat st;
+  ASSERT_EQ(0, ::stat(target.c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777);  // the target's mode is kept
+  {
+    util::OutputFile out(target);
+    out.write("lost");
+  }  // never committed
+  {
+    util::OutputFile out(target);
+    out.write("dropped");
+    out.discard();
+    EXPECT_FALSE(out.commit());
+  }
+  EXPECT_EQ("new", e2e::readFile(target));
+  EXPECT_EQ(std::vector<std::string>{"out"}, entries(dir.path()));
+}
+
+TEST(OutputFileTest, FollowsSymlinksAndWritesSpecialFilesInPlace) {
+  const e2e::TestDir dir;
+  fs::create_directories(dir.path() / "real");
+  e2e::writeFile(dir.path() / "real/file", "old");
+  fs::create_symlink("real/file", dir.path() / "link");
+  fs::create_symlink("real/new", dir.path() / "dangling");
+  for (const char* link : {"link", "dangling"}) {
+    util::OutputFile out(dir.path() / link);
+    out.write(link);
+    EXPECT_TRUE(out.commit()) << link;
+    EXPECT_TRUE(fs::is_symlink(dir.path() / link)) << link;
+  }
+  EXPECT_EQ("link", e2e::readFile(dir.path() / "real/file"));
+  EXPECT_EQ("dangling", e2e::readFile(dir.path() / "real/new"));
+
+  util::OutputFile null("/dev/null");
+  EXPECT_TRUE(null.inPlace());
+  EXPECT_TRUE(null.write("x"));
+  EXPECT_TRUE(null.commit());
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  util::OutputFile full("/dev/full");
+  EXPECT_FALSE(full.write("x"));
+  EXPECT_FALSE(full.commit());
+  EXPECT_FALSE(util::OutputFile((dir.path() / "missing/out").string()).isOpen());
+}
+
+TEST(OutputFileTest, ASignalRemovesTheTemporaryFile) {
+  const e2e::TestDir dir;
+  const fs::path target = dir.path() / "out";
+  e2e::writeFile(target, "old");
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      util::removeTemporariesOnSignals();
+      util::OutputFile out(target);
+      out.write("half");
+      ::raise(sig);
+      ::_exit(0);  // not reached: the signal ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+    EXPECT_EQ(std::vector<std::string>{"out"}, entries(dir.path())) << sig;
+    EXPECT_EQ("old", e2e::readFile(target));
+  }
 }
 
 TEST(WriteAllTest, ReportsAWriteThatFails) {
