@@ -144,13 +144,16 @@ std::string followLinks(std::string path) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& target) : target_(followLinks(target)) {
+OutputFile::OutputFile(const std::string& target) : target_(target) {
   struct stat st;
-  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    // Opened by the name given: the links of /dev/stdout lead to names such as "pipe:[7]" that
+    // no open can follow.
+    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     return;
   }
+  target_ = followLinks(target);
   const std::size_t slash = target_.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);

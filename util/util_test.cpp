@@ -150,6 +150,19 @@ TEST(OutputFileTest, FollowsSymlinksAndWritesSpecialFilesInPlace) {
   EXPECT_TRUE(null.write("x"));
   EXPECT_TRUE(null.commit());
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  int pipe[2];  // /dev/stdout on a pipe links to a name that no open can follow
+  ASSERT_EQ(0, ::pipe(pipe));
+  const util::Fd readEnd(pipe[0]);
+  util::Fd writeEnd(pipe[1]);
+  const std::string viaProc = "/proc/self/fd/" + std::to_string(writeEnd.get());
+  util::OutputFile onPipe(viaProc);
+  EXPECT_TRUE(onPipe.inPlace());
+  EXPECT_TRUE(onPipe.write("p"));
+  EXPECT_TRUE(onPipe.commit());
+  writeEnd.close();
+  char got = 0;
+  EXPECT_EQ(1, util::readSome(readEnd.get(), &got, 1));
+  EXPECT_EQ('p', got);
   util::OutputFile full("/dev/full");
   EXPECT_FALSE(full.write("x"));
   EXPECT_FALSE(full.commit());
