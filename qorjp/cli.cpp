@@ -7,10 +7,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string_view>
 
 namespace qorjp {
@@ -71,33 +71,59 @@ bool readOptions(const std::vector<std::string>& args, Settings& settings) {
   return true;
 }
 
-// Opens the output for writing without cutting it first, so that an output that turns out to be
-// the input itself is refused before a byte of it is lost. Returns no descriptor on a refusal.
-util::Fd openOutput(const std::string& input, const std::string& outname, struct stat& outStat) {
-  util::Fd fd(::open(outname.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-  if (!fd || ::fstat(fd.get(), &outStat) != 0) {
-    say("Failed to create %s\n", outname);
-    return util::Fd();
-  }
+// Whether the existing file `outname` names (after symlinks) is the input itself.
+bool outputIsInput(const std::string& input, const std::string& outname) {
   struct stat inStat;
-  if (::stat(input.c_str(), &inStat) == 0 && inStat.st_dev == outStat.st_dev &&
-      inStat.st_ino == outStat.st_ino) {
-    say("Refusing to overwrite input file %s\n", input);
-    return util::Fd();
-  }
-  // Devices and pipes (-o /dev/stdout, say) cannot be cut and need not be.
-  if (S_ISREG(outStat.st_mode) && ::ftruncate(fd.get(), 0) != 0) {
-    say("Failed to create %s\n", outname);
-    return util::Fd();
-  }
-  return fd;
+  struct stat outStat;
+  return ::stat(outname.c_str(), &outStat) == 0 && ::stat(input.c_str(), &inStat) == 0 &&
+         inStat.st_dev == outStat.st_dev && inStat.st_ino == outStat.st_ino;
 }
 
+// The path under which a file that the run read is the one that the output would replace, if
+// any. Only a replaced target can be one: a device or FIFO written in place is never read.
+std::optional<std::string> outputWasRead(const std::string& outname) {
+  struct stat st;
+  if (::stat(outname.c_str(), &st) != 0) return std::nullopt;
+  return pathReadAs(st.st_dev, st.st_ino);
+}
+
+// The output file: a target that exists and is not a regular file (/dev/stdout, /dev/null, a
+// FIFO) is opened and written in place; anything else goes through util::OutputFile. The kernel
+// decides which here, because /dev/stdout on a pipe is a link into /proc that names no path that
+// OutputFile could follow.
+struct Target {
+  explicit Target(const std::string& outname) {
+    struct stat st;
+    if (::stat(outname.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      device = util::Fd(::open(outname.c_str(), O_WRONLY | O_CLOEXEC));
+    } else {
+      file.emplace(outname);
+    }
+  }
+  bool inPlace() const { return !file; }
+  int fd() const { return file ? file->fd() : device.get(); }
+  bool commit() { return file ? file->commit() : device.close(); }
+  void discard() {
+    if (file) file->discard();
+  }
+
+  std::optional<util::OutputFile> file;
+  util::Fd device;
+};
+
 int process(const std::string& input, const std::string& outname) {
-  struct stat outStat;
-  util::Fd fd = openOutput(input, outname, outStat);
-  if (!fd) return 1;
-  setOutputFile(outStat.st_dev, outStat.st_ino);
+  if (outputIsInput(input, outname)) {
+    say("Refusing to overwrite input file %s\n", input);
+    return 1;
+  }
+  // The lines go to a temporary file that replaces the target only once it is complete: a cut-off
+  // Java source would compile into a wrong game, so a failure or an interruption leaves the old
+  // one.
+  Target file(outname);
+  if (file.fd() < 0) {
+    say("Failed to create %s\n", outname);
+    return 1;
+  }
 
   // Set after the command line, so they hold whatever it gave them.
   setDefine("QORVANE_JAVA_PREPROCESSOR", "0.1");
@@ -106,7 +132,7 @@ int process(const std::string& input, const std::string& outname) {
   bool written;
   bool outOfMemory = false;
   {
-    Output out(fd.get());
+    Output out(file.fd());
     setOutput(&out);
     try {
       parseFile(input);
@@ -116,16 +142,22 @@ int process(const std::string& input, const std::string& outname) {
     written = out.flush();
     setOutput(nullptr);
   }
-  written = fd.close() && written;
   freeDefines();
-  if (outOfMemory || !written) {
-    // A cut-off Java source would compile into a wrong game; better none at all.
-    if (S_ISREG(outStat.st_mode)) ::unlink(outname.c_str());
-    if (outOfMemory) {
-      std::printf("error: out of memory\n");
-    } else {
-      say("Failed to write %s\n", outname);
+  if (outOfMemory) {
+    file.discard();
+    std::printf("error: out of memory\n");
+    return 1;
+  }
+  if (written && !file.inPlace()) {
+    // An include can name the output under any spelling; replacing it would lose a source.
+    if (const std::optional<std::string> readAs = outputWasRead(outname)) {
+      file.discard();
+      say("Refusing to overwrite input file %s\n", *readAs);
+      return 1;
     }
+  }
+  if (!written || !file.commit()) {
+    say("Failed to write %s\n", outname);
     return 1;
   }
   return 0;

@@ -10,8 +10,9 @@ namespace qorjp {
 
 // Runs qorjp with `args`, the words after the program name. Prints every message on standard
 // output and returns the exit status: 0 after the usage text or a processed input, 1 for a
-// refusal (no ".kvp" in INPUT, empty or missing option operand, output that is the input,
-// output that cannot be created or written).
+// refusal (no ".kvp" in INPUT, empty or missing option operand, output that is the input or a
+// file it included, output that cannot be created or written, memory run out). The output file
+// is replaced only after a run that returns 0; on 1 it is left as it was.
 int runQorjp(const std::vector<std::string>& args);
 
 }  // namespace qorjp

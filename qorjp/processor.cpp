@@ -4,14 +4,13 @@
 #include "qorjp/output.h"
 #include "util/util.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace qorjp {
@@ -30,9 +29,15 @@ using util::say;
 Output* outf = nullptr;
 int parseDepth = 0;
 int disableReplacing = 0;
-bool haveOutputFile = false;
-dev_t outputDev = 0;
-ino_t outputIno = 0;
+
+// Every file read since resetProcessor, once each, under the path it was first read as: the
+// output may replace none of them.
+struct FileRead {
+  dev_t dev;
+  ino_t ino;
+  std::string path;
+};
+std::vector<FileRead> filesRead;
 
 // Where `pattern` first occurs in `text` from `from` on, or npos. A linear-time search: markers
 // and lines are long enough for a naive one to be quadratic.
@@ -109,6 +114,10 @@ class LineReader {
 
 // What one file being read keeps; every level of inclusion has its own.
 struct FileState {
+  const std::string* path = nullptr;  // as opened: the input, or an include as resolved
+  // The number of the line being processed, counted from 1 as the reader hands lines out: a
+  // physical line longer than MAX_LINE is several lines here, as it is in the output.
+  std::size_t line = 0;
   std::string dir;      // the path up to its last separator
   bool atRoot = false;  // the only separator is the first byte: includes join onto "/"
   long long skip = 0;   // skip level: 0 writes text, above 0 writes skip comments
@@ -248,7 +257,14 @@ void processLine(FileState& f, std::string_view piece) {
   } else if (f.skip > 0) {
     skipComment(f.skip, line);
   } else if (!disableReplacing && std::memchr(line.data(), '$', line.size())) {
-    outf->line(substitute(line));
+    bool stopped = false;
+    outf->line(substitute(line, &stopped));
+    if (stopped) {
+      // The line went out as it stood at the bound; without this the Java source would just
+      // not compile, or worse, compile, with nothing pointing at the line.
+      say("warning: substitution stopped at the limit in " + *f.path + ", line " +
+          std::to_string(f.line));
+    }
   } else {
     outf->line(line);
   }
@@ -298,42 +314,54 @@ void findDollars(std::string_view text, std::vector<std::size_t>& dollars) {
   }
 }
 
+// Notes a file that is about to be read, under the first path it is read as.
+void remember(const struct stat& st, const std::string& path) {
+  for (const FileRead& r : filesRead) {
+    if (r.dev == st.st_dev && r.ino == st.st_ino) return;
+  }
+  filesRead.push_back({st.st_dev, st.st_ino, path});
+}
+
 }  // namespace
 
 void setOutput(Output* out) { outf = out; }
 
 void setDisableReplacing(int disable) { disableReplacing = disable; }
 
-void setOutputFile(dev_t dev, ino_t ino) {
-  haveOutputFile = true;
-  outputDev = dev;
-  outputIno = ino;
-}
-
 void resetProcessor() {
   outf = nullptr;
   parseDepth = 0;
   disableReplacing = 0;
-  haveOutputFile = false;
+  filesRead.clear();
 }
 
 void parseFile(const std::string& path) {
-  const util::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return say("Cannot open %s\n", path);
+  // Regular files only: a FIFO would keep the run waiting for a writer and a device such as
+  // /dev/zero would never end.
+  const util::Fd fd = util::openRegular(path);
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return say("Cannot open %s\n", path);
+  if (!fd || ::fstat(fd.get(), &st) != 0) return say("Cannot open %s\n", path);
   if (parseDepth > MAX_DEPTH) {
     std::printf("error: too many includes (recursive inclusion?)\n");
     return;
   }
-  if (haveOutputFile && st.st_dev == outputDev && st.st_ino == outputIno) {
-    return say("Cannot include the output file %s\n", path);
-  }
+  remember(st, path);
   FileState state = stateFor(path);
+  state.path = &path;
   LineReader reader(fd.get());
   std::string_view piece;
-  while (!outf->failed() && reader.next(piece)) processLine(state, piece);
+  while (!outf->failed() && reader.next(piece)) {
+    ++state.line;
+    processLine(state, piece);
+  }
   if (reader.failed()) say("Cannot read %s\n", path);
+}
+
+std::optional<std::string> pathReadAs(dev_t dev, ino_t ino) {
+  for (const FileRead& r : filesRead) {
+    if (r.dev == dev && r.ino == ino) return r.path;
+  }
+  return std::nullopt;
 }
 
 std::string_view getToken(std::string_view line, std::size_t& pos) {
@@ -346,7 +374,8 @@ std::string_view getToken(std::string_view line, std::size_t& pos) {
   return line.substr(start, end - start);
 }
 
-std::string replace(std::string_view text, std::string_view pattern, std::string_view replacement) {
+std::string replace(std::string_view text, std::string_view pattern, std::string_view replacement,
+                    bool* stopped) {
   if (pattern.empty()) return std::string(text);
   // Under the restart rule a value holding its own marker would be replaced without end.
   if (contains(replacement, pattern)) return replaceEachOnce(text, pattern, replacement);
@@ -389,13 +418,17 @@ std::string replace(std::string_view text, std::string_view pattern, std::string
     }
     done.resize(done.size() - back);
 
-    if (steps >= REPLACE_MAX_STEPS || done.size() + pend.size() - head > REPLACE_MAX_BYTES) break;
+    if (steps >= REPLACE_MAX_STEPS || done.size() + pend.size() - head > REPLACE_MAX_BYTES) {
+      // A run that happens to end right at the bound has not been cut off.
+      if (stopped && findFrom(pend, pattern, head) != std::string_view::npos) *stopped = true;
+      break;
+    }
   }
   done.append(pend, head, std::string::npos);
   return done;
 }
 
-std::string substitute(std::string_view line) {
+std::string substitute(std::string_view line, bool* stopped) {
   std::string text(line);
   static std::vector<std::size_t> dollars;  // kept to spare an allocation per line
   findDollars(text, dollars);
@@ -403,7 +436,7 @@ std::string substitute(std::string_view line) {
   for (const DefineEntry* e = firstDefine(); e && !dollars.empty(); e = e->next.get()) {
     if (!entryDefined(*e) || !hasMarker(text, dollars, e->name)) continue;
     marker.assign("$").append(e->name).append("$");
-    text = replace(text, marker, e->value);
+    text = replace(text, marker, e->value, stopped);
     findDollars(text, dollars);
   }
   return text;

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,16 +27,19 @@ inline constexpr int MAX_DEPTH = 64;
 void setOutput(Output* out);
 // Turns $NAME$ substitution off (nonzero) or on (`disableReplacing`).
 void setDisableReplacing(int disable);
-// The file that the output goes to: an include that resolves to it is refused rather than read
-// while it grows.
-void setOutputFile(dev_t dev, ino_t ino);
-// Back to the start state: no output (file), depth 0, substitution on. The define table is not
-// touched.
+// Back to the start state: no output, depth 0, substitution on, no file read. The define table
+// is not touched.
 void resetProcessor();
 
-// Processes the file at `path` into the output at the current include depth. Problems are
-// printed on standard output and never stop the caller.
+// Processes the file at `path` into the output at the current include depth. Only a regular file
+// is read: anything else (a directory, a FIFO, a device) gets "Cannot open" like a missing file.
+// Problems are printed on standard output and never stop the caller.
 void parseFile(const std::string& path);
+
+// The path under which the file with this device and inode was first read by parseFile since
+// resetProcessor (the input as given, an include as its directive resolved it), or nothing when
+// it was not read.
+std::optional<std::string> pathReadAs(dev_t dev, ino_t ino);
 
 // The next token of `line` from `pos`: skips white space, returns the following run of
 // non-white bytes, and leaves `pos` at the start of the token after it (or at the end).
@@ -47,13 +51,16 @@ std::string_view getToken(std::string_view line, std::size_t& pos);
 // with the text around it are replaced too. A replacement that itself contains the pattern can
 // never finish that way: then every occurrence is replaced once, left to right, and a marker
 // that an inserted value forms is kept. Any other run is cut off after REPLACE_MAX_STEPS
-// replacements or once the text is longer than REPLACE_MAX_BYTES, keeping the text reached.
+// replacements or once the text is longer than REPLACE_MAX_BYTES, keeping the text reached; then,
+// if the pattern still occurs in it, `*stopped` is set to true (it is never set to false).
 // `pattern` must not be empty.
-std::string replace(std::string_view text, std::string_view pattern, std::string_view replacement);
+std::string replace(std::string_view text, std::string_view pattern, std::string_view replacement,
+                    bool* stopped = nullptr);
 inline constexpr std::size_t REPLACE_MAX_STEPS = std::size_t{1} << 20;
 inline constexpr std::size_t REPLACE_MAX_BYTES = std::size_t{1} << 24;
 
 // The line with every defined entry's $NAME$ marker replaced, entries taken newest first.
-std::string substitute(std::string_view line);
+// `*stopped` is set to true when a replacement was cut off at the bounds of `replace`.
+std::string substitute(std::string_view line, bool* stopped = nullptr);
 
 }  // namespace qorjp

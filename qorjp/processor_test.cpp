@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -99,6 +102,32 @@ TEST(ReplaceTest, AMarkerReFormedWithoutEndStopsAtTheBound) {
   EXPECT_LE(grown.size(), REPLACE_MAX_BYTES + big.size());
 }
 
+TEST(ReplaceTest, SaysWhenItStoppedAtTheBound) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string value;
+    bool stopped;
+  };
+  const std::string marker = "$A$";
+  std::string atBound;
+  for (std::size_t i = 0; i < REPLACE_MAX_STEPS; ++i) atBound += marker;
+  const Case cases[] = {
+      {"finished", "x$A$y", "1", false},
+      {"own marker, each once", "$A$ $A$", "[$A$]", false},
+      {"step bound", "$$A$", "A$$A", true},
+      {"byte bound", "$$A$", "A$$" + std::string(1 << 20, 'x') + "$$A", true},
+      // The last replacement that the bound allows removes the last marker: nothing was cut off.
+      {"done exactly at the step bound", atBound, "", false},
+      {"one marker past the step bound", atBound + marker, "", true},
+  };
+  for (const Case& c : cases) {
+    bool stopped = false;
+    replace(c.text, marker, c.value, &stopped);
+    EXPECT_EQ(c.stopped, stopped) << c.name;
+  }
+}
+
 TEST(ReplaceTest, AgreesWithRestartingFromTheBeginning) {
   // Every short text, pattern and value over a small alphabet that ends under the restart rule
   // must come out exactly as the plain loop gives it.
@@ -144,6 +173,16 @@ TEST_F(SubstituteTest, EntriesAreTakenNewestFirst) {
   setDefine("B", "1");
   setDefine("A", "$B$");
   EXPECT_EQ("1", substitute("$A$"));
+}
+
+TEST_F(SubstituteTest, ReportsACutOffOfAnyEntry) {
+  setDefine("Q", "Q$$Q");  // re-forms its marker on every step
+  setDefine("B", "1");
+  bool stopped = false;
+  EXPECT_EQ("1", substitute("$B$", &stopped));
+  EXPECT_FALSE(stopped);
+  substitute("$B$ $$Q$", &stopped);
+  EXPECT_TRUE(stopped);
 }
 
 TEST_F(SubstituteTest, UndefinedAndUnknownMarkersStay) {
@@ -304,12 +343,44 @@ TEST_F(ParseTest, SelfInclusionStopsBelowDepth65) {
   EXPECT_EQ("error: too many includes (recursive inclusion?)\n", printed);
 }
 
-TEST_F(ParseTest, MissingFilesAndDirectories) {
-  EXPECT_EQ("", run((dir_ / "none.kvp").string()));
-  EXPECT_EQ("Cannot open " + (dir_ / "none.kvp").string() + "\n", printed);
+TEST_F(ParseTest, OnlyRegularFilesAreRead) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
   fs::create_directories(dir_ / "adir");
-  EXPECT_EQ("", run((dir_ / "adir").string()));
-  EXPECT_EQ("Cannot open " + (dir_ / "adir").string() + "\n", printed);
+  // A FIFO without a writer would keep the run waiting, /dev/zero would never end.
+  for (const std::string& path :
+       {(dir_ / "none.kvp").string(), (dir_ / "adir").string(), fifo.string(), "/dev/zero"s}) {
+    EXPECT_EQ("", run(path));
+    EXPECT_EQ("Cannot open " + path + "\n", printed);
+  }
+}
+
+TEST_F(ParseTest, RemembersTheFilesReadUnderTheirFirstPath) {
+  const std::string main = file("main.kvp", "#include b.kvh\n#include ./b.kvh\n#include none\n");
+  file("b.kvh", "b\n");
+  run(main);
+  struct stat st;
+  ASSERT_EQ(0, ::stat(main.c_str(), &st));
+  EXPECT_EQ(main, pathReadAs(st.st_dev, st.st_ino));
+  ASSERT_EQ(0, ::stat((dir_ / "b.kvh").c_str(), &st));
+  EXPECT_EQ((dir_ / "b.kvh").string(), pathReadAs(st.st_dev, st.st_ino));
+  resetProcessor();
+  EXPECT_EQ(std::nullopt, pathReadAs(st.st_dev, st.st_ino));
+}
+
+TEST_F(ParseTest, WarnsOnceForEveryLineCutOffAtTheBound) {
+  setDefine("Q", "Q$$Q");  // re-forms its marker on every step
+  setDefine("R", "R$$R");
+  file("inc.kvh", "ok\n$$Q$\n");
+  // Line 2 is cut off twice but warned about once; the long physical line after the include is
+  // read as the lines 4 and 5, and its marker is in the second one.
+  const std::string in =
+      file("in.kvp", "$Q$\n$$Q$ $$R$\n#include inc.kvh\n" + std::string(MAX_LINE, 'a') + "$$Q$\n");
+  run(in);
+  const std::string warning = "warning: substitution stopped at the limit in ";
+  EXPECT_EQ(warning + in + ", line 2\n" + warning + (dir_ / "inc.kvh").string() + ", line 2\n" +
+                warning + in + ", line 5\n",
+            printed);
 }
 
 TEST_F(ParseTest, LongLinesComeInPiecesOf32767Bytes) {

@@ -2,7 +2,17 @@
 // program started on it, and the exact output file, messages and exit status checked.
 #include "e2e.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <iterator>
 
 #include <chrono>
 #include <cstdio>
@@ -175,6 +185,30 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"hard.java", "a.kvp"}}}),
     caseName<RefusalCase>);
 
+// An included file is an input too; it is named as its include directive resolved it.
+INSTANTIATE_TEST_SUITE_P(
+    OutputIsIncluded, QorjpRefusal,
+    ::testing::Values(RefusalCase{"Directly",
+                                  {{"a.kvp", "#include b.kvh\n"}, {"b.kvh", "old\n"}},
+                                  {"a.kvp", "-o", "b.kvh"},
+                                  "Refusing to overwrite input file b.kvh\n"},
+                      RefusalCase{"DefaultNameIncludedByInput",
+                                  {{"a.kvp", "x\n#include a\n"}, {"a", "previous run\n"}},
+                                  {"a.kvp"},
+                                  "Refusing to overwrite input file a\n"},
+                      RefusalCase{"NestedAndSpelledOtherwise",
+                                  {{"src/a.kvp", "#include inc/b.kvh\n"},
+                                   {"src/inc/b.kvh", "#include ../../A.java\n"},
+                                   {"A.java", "old\n"}},
+                                  {"src/a.kvp", "-o", "A.java"},
+                                  "Refusing to overwrite input file src/inc/../../A.java\n"},
+                      RefusalCase{"OutputIsSymlinkToInclude",
+                                  {{"a.kvp", "#include b.kvh\n"}, {"b.kvh", "old\n"}},
+                                  {"a.kvp", "-o", "link.java"},
+                                  "Refusing to overwrite input file b.kvh\n",
+                                  {{"link.java", "b.kvh"}}}),
+    caseName<RefusalCase>);
+
 TEST_F(QorjpRun, OutputThatCannotBeWrittenFails) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail writes";
   write("a.kvp", "class A {}\n");
@@ -226,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<OutputNameCase>);
 
 TEST_F(QorjpRun, MissingInputLeavesEmptyOutput) {
-  write("x", "old content\n");  // the output is cut to length 0 before the input is opened
+  write("x", "old content\n");  // an input that cannot be read is processed as an empty one
   Result r = qorjp(dir(), {"x.kvp"});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("Cannot open x.kvp\n", r.out);
@@ -621,18 +655,20 @@ INSTANTIATE_TEST_SUITE_P(
                                "a",
                                "// INCLUDING: \nx\n",
                                "Cannot open \n"},
-                      TreeCase{"OutputFile",
+                      // The output is written to a file of its own until the end, so the target
+                      // is still missing while the include looks for it.
+                      TreeCase{"OutputNotYetWritten",
                                {{"a.kvp", "x\n#include a\ny\n"}},
                                {"a.kvp"},
                                "a",
                                "x\n// INCLUDING: a\ny\n",
-                               "Cannot include the output file a\n"},
-                      TreeCase{"OutputFileSpelledOtherwise",
+                               "Cannot open a\n"},
+                      TreeCase{"OutputNotYetWrittenSpelledOtherwise",
                                {{"src/a.kvp", "#include ../A.java\nz\n"}},
                                {"src/a.kvp", "-o", "A.java"},
                                "A.java",
                                "// INCLUDING: src/../A.java\nz\n",
-                               "Cannot include the output file src/../A.java\n"}),
+                               "Cannot open src/../A.java\n"}),
     caseName<TreeCase>);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -691,5 +727,204 @@ std::string prefixName(const ::testing::TestParamInfo<std::string>& p) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recursion, QorjpSelfInclude, ::testing::Values("", "src/"), prefixName);
+
+// ---------------------------------------------------------------------------------------------
+// Special files: only regular files are read. Each kind is made as special.kvp in the test's
+// directory and named as the input and in an include.
+
+struct SpecialCase {
+  std::string name;
+  void (*make)(const fs::path& at);
+};
+
+class QorjpSpecialFile : public e2e::DirParamTest<SpecialCase> {
+ protected:
+  // Runs qorjp under a small file size limit: a regression that reads /dev/zero then fails
+  // at once instead of filling the disk until the time limit.
+  Result runCapped(const Args& args) {
+    Args sh = {"-c", "ulimit -f 8192 && exec \"$0\" \"$@\"", QORJP_PATH};
+    Result r = e2e::runIn(dir(), "/bin/sh", concat(sh, args), std::chrono::milliseconds(5000));
+    EXPECT_FALSE(r.timedOut) << "qorjp waited on special.kvp";
+    EXPECT_EQ(0, r.signal) << "qorjp was ended by a signal";
+    EXPECT_EQ("", r.err);
+    return r;
+  }
+};
+
+TEST_P(QorjpSpecialFile, IncludeCannotBeOpened) {
+  GetParam().make(at("special.kvp"));
+  write("a.kvp", "a\n#include special.kvp\nb\n");
+  Result r = runCapped({"a.kvp"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("Cannot open special.kvp\n", r.out);
+  EXPECT_EQ("a\n// INCLUDING: special.kvp\nb\n", read("a"));
+}
+
+TEST_P(QorjpSpecialFile, InputCannotBeOpened) {
+  GetParam().make(at("special.kvp"));
+  Result r = runCapped({"special.kvp", "-o", "out.java"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("Cannot open special.kvp\n", r.out);
+  EXPECT_EQ("", read("out.java"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, QorjpSpecialFile,
+    ::testing::Values(
+        SpecialCase{"Fifo", [](const fs::path& p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0600)); }},
+        SpecialCase{"EndlessDevice", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        SpecialCase{"Directory", [](const fs::path& p) { fs::create_directory(p); }}),
+    caseName<SpecialCase>);
+
+// ---------------------------------------------------------------------------------------------
+// Targets that are not replaced but written in place, and a symlink target.
+
+struct InPlaceCase {
+  std::string name;
+  std::string input;
+  std::string target;
+  std::string out;
+};
+
+class QorjpInPlace : public e2e::DirParamTest<InPlaceCase> {};
+
+TEST_P(QorjpInPlace, WritesTheDevice) {
+  const InPlaceCase& c = GetParam();
+  write("a.kvp", c.input);
+  Result r = qorjp(dir(), {"a.kvp", "-o", c.target});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(c.out, r.out);
+  EXPECT_EQ(std::vector<std::string>{"a.kvp"}, entries());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, QorjpInPlace,
+    ::testing::Values(InPlaceCase{"DevNull", "x\n", "/dev/null", ""},
+                      InPlaceCase{"DevStdout", "x\n", "/dev/stdout", "x\n"},
+                      // The target is the pipe that the run writes to: it is not a regular file,
+                      // so it is never read. The message comes first, the output at the end.
+                      InPlaceCase{"DevStdoutIncluded", "x\n#include /dev/stdout\ny\n",
+                                  "/dev/stdout",
+                                  "Cannot open /dev/stdout\nx\n// INCLUDING: /dev/stdout\ny\n"}),
+    caseName<InPlaceCase>);
+
+TEST_F(QorjpRun, SymlinkTargetReplacesTheFileItNames) {
+  write("a.kvp", "new\n");
+  write("real/A.java", "old\n");
+  fs::create_symlink("real/A.java", at("A.java"));
+  Result r = qorjp(dir(), {"a.kvp", "-o", "A.java"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.out);
+  EXPECT_TRUE(fs::is_symlink(at("A.java")));
+  EXPECT_EQ("new\n", read("real/A.java"));
+  EXPECT_EQ((std::vector<std::string>{"A.java", "a.kvp", "real"}), entries());
+  EXPECT_EQ(1, std::distance(fs::directory_iterator(at("real")), fs::directory_iterator()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interrupted runs. qorjp is started with its standard output into a pipe that the test does
+// not read: an input with enough messages fills it, and qorjp then waits in the middle of its
+// run, output file open, until the test sends the signal. Its first message shows that the run
+// has begun.
+
+class QorjpStarted {
+ public:
+  QorjpStarted(const fs::path& dir, const Args& args) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::close(out[1]);
+      if (::chdir(dir.c_str()) != 0) ::_exit(127);
+      std::vector<char*> argv{const_cast<char*>(QORJP_PATH)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(QORJP_PATH, argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    out_ = out[0];
+  }
+  ~QorjpStarted() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+  QorjpStarted(const QorjpStarted&) = delete;
+  QorjpStarted& operator=(const QorjpStarted&) = delete;
+
+  // Whether something arrived on its standard output within `ms` milliseconds.
+  bool printedWithin(int ms) const {
+    pollfd p{out_, POLLIN, 0};
+    return pid_ > 0 && ::poll(&p, 1, ms) == 1;
+  }
+  // Sends `sig` and waits for the end; returns the wait status.
+  int stop(int sig) {
+    ::kill(pid_, sig);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};
+
+class QorjpInterrupted : public e2e::DirParamTest<int> {};
+
+TEST_P(QorjpInterrupted, LeavesTheOldOutputAndNoOtherFile) {
+  write("A.java", "old\n");
+  write("a.kvp", repeat("text\n#include missing.kvh\n", 20000));
+  const std::vector<std::string> before = entries();
+  QorjpStarted run(dir(), {"a.kvp", "-o", "A.java"});
+  ASSERT_TRUE(run.printedWithin(10000));
+  const int status = run.stop(GetParam());
+  ASSERT_TRUE(WIFSIGNALED(status)) << "qorjp ended by itself, status " << status;
+  EXPECT_EQ(GetParam(), WTERMSIG(status));
+  EXPECT_EQ("old\n", read("A.java"));
+  EXPECT_EQ(before, entries());
+}
+
+std::string signalName(const ::testing::TestParamInfo<int>& info) {
+  return e2e::testName(::strsignal(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QorjpInterrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         signalName);
+
+// A message reaches a pipe when it is printed, not when the run ends: here the run cannot end,
+// as its output goes to a FIFO that fills and is not read.
+TEST_F(QorjpRun, MessagesReachAPipeAsTheyArePrinted) {
+  ASSERT_EQ(0, ::mkfifo(at("out.fifo").c_str(), 0600));
+  const int reader = ::open(at("out.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  write("a.kvp", "#include missing.kvh\n" + repeat(std::string(100, 'x') + "\n", 10000));
+  QorjpStarted run(dir(), {"a.kvp", "-o", "out.fifo"});
+  EXPECT_TRUE(run.printedWithin(10000));
+  run.stop(SIGKILL);
+  ::close(reader);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The warning for a substitution cut off at the bound: once per line, with file and line.
+
+TEST_F(QorjpRun, CutOffSubstitutionWarnsOncePerLine) {
+  write("a.kvp", "#define Q Q$$Q\n$$Q$ $$Q$\nfine\n$$Q$\n");
+  Result r = qorjp(dir(), {"a.kvp", "-o", "/dev/null"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(
+      "warning: substitution stopped at the limit in a.kvp, line 2\n"
+      "warning: substitution stopped at the limit in a.kvp, line 4\n",
+      r.out);
+}
 
 }  // namespace
