@@ -57,8 +57,8 @@ const QorCFGNode* firstNamed(const QorCFGNode* node, std::string_view name) {
 // Whether `name` reads back as itself when it stands unquoted in a dotted path.
 bool plainName(std::string_view name) {
   for (const char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || c == '_' || c == '-';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '-';
     if (!plain) return false;
   }
   return !name.empty();
