@@ -87,30 +87,6 @@ std::optional<std::string> outputWasRead(const std::string& outname) {
   return pathReadAs(st.st_dev, st.st_ino);
 }
 
-// The output file: a target that exists and is not a regular file (/dev/stdout, /dev/null, a
-// FIFO) is opened and written in place; anything else goes through util::OutputFile. The kernel
-// decides which here, because /dev/stdout on a pipe is a link into /proc that names no path that
-// OutputFile could follow.
-struct Target {
-  explicit Target(const std::string& outname) {
-    struct stat st;
-    if (::stat(outname.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      device = util::Fd(::open(outname.c_str(), O_WRONLY | O_CLOEXEC));
-    } else {
-      file.emplace(outname);
-    }
-  }
-  bool inPlace() const { return !file; }
-  int fd() const { return file ? file->fd() : device.get(); }
-  bool commit() { return file ? file->commit() : device.close(); }
-  void discard() {
-    if (file) file->discard();
-  }
-
-  std::optional<util::OutputFile> file;
-  util::Fd device;
-};
-
 int process(const std::string& input, const std::string& outname) {
   if (outputIsInput(input, outname)) {
     say("Refusing to overwrite input file %s\n", input);
@@ -118,9 +94,9 @@ int process(const std::string& input, const std::string& outname) {
   }
   // The lines go to a temporary file that replaces the target only once it is complete: a cut-off
   // Java source would compile into a wrong game, so a failure or an interruption leaves the old
-  // one.
-  Target file(outname);
-  if (file.fd() < 0) {
+  // one. A device or FIFO (/dev/stdout, /dev/null) is written in place.
+  util::OutputFile file(outname);
+  if (!file.isOpen()) {
     say("Failed to create %s\n", outname);
     return 1;
   }
