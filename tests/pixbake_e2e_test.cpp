@@ -146,6 +146,27 @@ class Pixbake : public e2e::DirTest {
   }
 
   std::string work(const std::string& name) const { return read(fs::path(WORK) / name); }
+
+  // Head, data and archive as an earlier run left them, for the runs that must not replace them.
+  void oldOutputs() const {
+    write(fs::path(WORK) / "head", "old head");
+    write(fs::path(WORK) / "data", "old data");
+    write(ARCHIVE, "old archive");
+  }
+
+  // What is in the directories of the output files besides what belongs there: temporary files
+  // that a run left behind.
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> found;
+    for (const char* d : {WORK, "Zubrin/res"}) {
+      if (!fs::is_directory(at(d))) continue;
+      for (const auto& e : fs::directory_iterator(at(d))) {
+        const std::string name = e.path().filename().string();
+        if (name != "head" && name != "data" && name != "grr") found.push_back(name);
+      }
+    }
+    return found;
+  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -292,9 +313,10 @@ TEST_F(Pixbake, TwoHundredFiftyFiveImagesFitAndOneMoreDoesNot) {
   const std::string last = "Error: more than 255 images!\n";
   ASSERT_GE(r.out.size(), last.size());
   EXPECT_EQ(last, r.out.substr(r.out.size() - last.size()));
-  EXPECT_EQ(256 * 3u, work("head").size());  // the head is complete
-  EXPECT_EQ(data, work("data"));             // the rest stays from the last run
+  EXPECT_EQ(255 * 3u, work("head").size());  // all three stay from the last run
+  EXPECT_EQ(data, work("data"));
   EXPECT_EQ(archive, read(ARCHIVE));
+  EXPECT_EQ(std::vector<std::string>{}, leftovers());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,18 +335,20 @@ TEST_F(Pixbake, AMissingTileTableLeavesEveryIdAtZero) {
 TEST_F(Pixbake, AMissingImagesDirectoryEndsTheRunAndKeepsTheOldFiles) {
   tiles("");
   fs::remove(at(IMAGES));
-  write(fs::path(WORK) / "data", "old data");
-  write(ARCHIVE, "old archive");
+  oldOutputs();
   const Result r = run();
   EXPECT_EQ(1, r.status);
   EXPECT_EQ("Error: cannot open directory ../../images\n", r.out);
+  EXPECT_EQ("old head", work("head"));
   EXPECT_EQ("old data", work("data"));
   EXPECT_EQ("old archive", read(ARCHIVE));
+  EXPECT_EQ(std::vector<std::string>{}, leftovers());
 }
 
 struct WriteCase {
   std::string name;
-  std::string blocked;  // made a directory, or removed when it ends in '/'
+  std::string blocked;
+  enum How { DIRECTORY, REMOVED, FULL } how;  // made a directory, removed, or a link to a full disk
   std::string out;
 };
 
@@ -332,29 +356,54 @@ void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class PixbakeWrite : public Pixbake, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(PixbakeWrite, AFileThatCannotBeWrittenEndsTheRun) {
+// The files that were not blocked keep what an earlier run wrote: none is replaced unless all can
+// be.
+TEST_P(PixbakeWrite, AFileThatCannotBeWrittenEndsTheRunAndReplacesNone) {
   const WriteCase& c = GetParam();
+  if (c.how == WriteCase::FULL && !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   tiles("gfx 3 a.png\n");
   image("a.png", PIC_A);
-  if (c.blocked.back() == '/') {
-    fs::remove_all(at(c.blocked));
-  } else {
-    fs::create_directory(at(c.blocked));
+  oldOutputs();
+  switch (c.how) {
+    case WriteCase::DIRECTORY:
+      fs::remove(at(c.blocked));
+      fs::create_directory(at(c.blocked));
+      break;
+    case WriteCase::REMOVED: fs::remove_all(at(c.blocked)); break;
+    case WriteCase::FULL:
+      fs::remove(at(c.blocked));
+      fs::create_symlink("/dev/full", at(c.blocked));
+      break;
   }
   const Result r = run();
   EXPECT_EQ(1, r.status);
   EXPECT_EQ(c.out, r.out);
+  const std::pair<std::string, std::string> outputs[] = {{"game/tools/pixbake/head", "old head"},
+                                                         {"game/tools/pixbake/data", "old data"},
+                                                         {ARCHIVE, "old archive"}};
+  for (const auto& [path, old] : outputs) {
+    if (path.starts_with(c.blocked)) continue;
+    EXPECT_EQ(old, read(path)) << path;
+  }
+  EXPECT_EQ(std::vector<std::string>{}, leftovers());
 }
+
+const std::string WROTE_A = "Processing a.png:  " + REPORT_A;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PixbakeWrite,
-    ::testing::Values(WriteCase{"Head", "game/tools/pixbake/head", "Error: cannot write head\n"},
-                      WriteCase{
-                          "Data", "game/tools/pixbake/data",
-                          lines({"Processing a.png:  " + REPORT_A, "Error: cannot write data"})},
-                      WriteCase{"ArchiveDirectory", "Zubrin/res/",
-                                lines({"Processing a.png:  " + REPORT_A,
-                                       "Error: cannot write ../../../Zubrin/res/grr"})}),
+    ::testing::Values(WriteCase{"Head", "game/tools/pixbake/head", WriteCase::DIRECTORY,
+                                "Error: cannot write head\n"},
+                      WriteCase{"Data", "game/tools/pixbake/data", WriteCase::DIRECTORY,
+                                lines({WROTE_A, "Error: cannot write data"})},
+                      WriteCase{"ArchiveDirectory", "Zubrin/res", WriteCase::REMOVED,
+                                lines({WROTE_A, "Error: cannot write ../../../Zubrin/res/grr"})},
+                      WriteCase{"HeadOnAFullDisk", "game/tools/pixbake/head", WriteCase::FULL,
+                                lines({WROTE_A, "Error: cannot write head"})},
+                      WriteCase{"DataOnAFullDisk", "game/tools/pixbake/data", WriteCase::FULL,
+                                lines({WROTE_A, "Error: cannot write data"})},
+                      WriteCase{"ArchiveOnAFullDisk", "Zubrin/res/grr", WriteCase::FULL,
+                                lines({WROTE_A, "Error: cannot write ../../../Zubrin/res/grr"})}),
     [](const auto& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------------------------
