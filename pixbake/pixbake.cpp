@@ -42,8 +42,13 @@ class SdlSession {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver == nullptr || *driver == '\0') ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     // A driver of the user's choice that cannot start (x11 without a display) costs nothing:
-    // loading, converting and freeing surfaces work without the video subsystem.
-    SDL_Init(SDL_INIT_VIDEO);
+    // loading, converting and freeing surfaces work without the video subsystem. Without the
+    // parachute, a crash ends the process as the crash it is rather than as an exit status.
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
+    // SDL turns Ctrl-C and SIGTERM into a quit event that nothing here ever reads, so the run
+    // would go on and replace the archive. Put the default back, with the temporary output files
+    // removed on the way out.
+    util::removeTemporariesOnSignals();
   }
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;

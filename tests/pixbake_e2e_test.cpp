@@ -12,15 +12,25 @@
 #include "sprite_decoder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -101,6 +111,94 @@ std::string compare(const Sprite& sprite, const Picture& p) {
 std::string lines(const std::vector<std::string>& ls) {
   std::string text;
   for (const std::string& l : ls) text += l + "\n";
+  return text;
+}
+
+// A pixbake run that the test watches while it runs: its standard output as far as it has come,
+// signals sent to it, and its end. The runs these tests need wait on a FIFO in place of an output
+// file, which pixbake writes in place: that holds them at a known point, after every image.
+class Running {
+ public:
+  explicit Running(const fs::path& cwd) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(ends[1], 1);
+      ::dup2(null, 2);
+      if (::chdir(cwd.c_str()) == 0) ::execl(PIXBAKE_PATH, PIXBAKE_PATH, nullptr);
+      ::_exit(127);
+    }
+    ::close(ends[1]);
+    out_ = ends[0];
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  ~Running() {
+    if (pid_ > 0 && !status_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+
+  bool started() const { return pid_ > 0 && out_ >= 0; }
+
+  // Reads standard output until it holds `text`; false when `wait` passes or the output ends
+  // first.
+  bool readUntil(const std::string& text, std::chrono::milliseconds wait) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (out.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd p{out_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      char block[4096];
+      const ssize_t n = ::read(out_, block, sizeof block);
+      if (n <= 0) return false;
+      out.append(block, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  void signal(int sig) const { ::kill(pid_, sig); }
+
+  // The wait status once the program has ended, or nothing when it is still running after
+  // `wait`.
+  std::optional<int> end(std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (!status_) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+      } else if (std::chrono::steady_clock::now() >= until) {
+        break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    return status_;
+  }
+
+  std::string out;  // standard output read so far
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::optional<int> status_;
+};
+
+// Everything written into the FIFO at `path`, read once a writer has opened it.
+std::string drainFifo(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  std::string text;
+  char block[4096];
+  for (ssize_t n; fd >= 0 && (n = ::read(fd, block, sizeof block)) > 0;) {
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  if (fd >= 0) ::close(fd);
   return text;
 }
 
@@ -404,6 +502,70 @@ INSTANTIATE_TEST_SUITE_P(
                                 lines({WROTE_A, "Error: cannot write data"})},
                       WriteCase{"ArchiveOnAFullDisk", "Zubrin/res/grr", WriteCase::FULL,
                                 lines({WROTE_A, "Error: cannot write ../../../Zubrin/res/grr"})}),
+    [](const auto& p) { return p.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Interruptions
+
+constexpr std::chrono::seconds PATIENCE{20};
+
+// The archive is a FIFO, so the run waits at its end until the test reads the archive: every
+// progress line must be in the pipe by then, not in a buffer that is written when the run ends.
+TEST_F(Pixbake, ProgressLinesReachAPipeAsTheyArePrinted) {
+  tiles("gfx 3 a.png\n");
+  image("a.png", PIC_A);
+  ASSERT_EQ(0, ::mkfifo(at(ARCHIVE).c_str(), 0644));
+  Running p(at(WORK));
+  ASSERT_TRUE(p.started());
+  EXPECT_TRUE(p.readUntil("Processing a.png:  " + REPORT_A + "\n", PATIENCE)) << p.out;
+  if (HasFailure()) return;  // the run is killed: it may never open the FIFO
+  EXPECT_EQ(hex("\x01" + bytes("03 00 00") + RECORD_A), hex(drainFifo(at(ARCHIVE))));
+  const std::optional<int> status = p.end(PATIENCE);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+struct SignalCase {
+  std::string name;
+  int sig;
+  std::string fifo;  // the output file the run waits on when the signal comes
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class PixbakeSignal : public Pixbake, public ::testing::WithParamInterface<SignalCase> {};
+
+// A signal after the last image ends the run by that signal, while the completed files wait as
+// temporary files: they are removed, and the files of the last run stay.
+TEST_P(PixbakeSignal, EndsTheRunAndLeavesTheOldFiles) {
+  const SignalCase& c = GetParam();
+  tiles("gfx 3 a.png\n");
+  image("a.png", PIC_A);
+  oldOutputs();
+  fs::remove(at(c.fifo));
+  ASSERT_EQ(0, ::mkfifo(at(c.fifo).c_str(), 0644));
+  Running p(at(WORK));
+  ASSERT_TRUE(p.started());
+  ASSERT_TRUE(p.readUntil("Processing a.png:  " + REPORT_A + "\n", PATIENCE)) << p.out;
+  p.signal(c.sig);
+  const std::optional<int> status = p.end(PATIENCE);
+  ASSERT_TRUE(status) << "pixbake went on after the signal";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.sig) << *status;
+  const std::pair<std::string, std::string> outputs[] = {{"game/tools/pixbake/head", "old head"},
+                                                         {"game/tools/pixbake/data", "old data"},
+                                                         {ARCHIVE, "old archive"}};
+  for (const auto& [path, old] : outputs) {
+    if (path != c.fifo) {
+      EXPECT_EQ(old, read(path)) << path;
+    }
+  }
+  EXPECT_EQ(std::vector<std::string>{}, leftovers());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, PixbakeSignal,
+    ::testing::Values(SignalCase{"InterruptBeforeTheData", SIGINT, "game/tools/pixbake/data"},
+                      SignalCase{"TerminateBeforeTheArchive", SIGTERM, "Zubrin/res/grr"}),
     [](const auto& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------------------------
