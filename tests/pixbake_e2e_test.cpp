@@ -315,11 +315,22 @@ TEST_F(Pixbake, HiddenEntriesAreSkippedSilently) {
 // One entry in the images directory, and what pixbake makes of it.
 struct EntryCase {
   std::string name;
-  enum Kind { PNG, TEXT, DIRECTORY } kind;
+  enum Kind { PNG, TEXT, DIRECTORY, FIFO, BYTES } kind;
   Picture picture;
   std::string line;  // after "Processing <name>:  "
   bool encoded;
+  std::string content = "";  // the file's bytes, for BYTES
 };
+
+// A file that starts as a PNG of `width` x `height` pixels and goes on with no valid chunk: only
+// its header can tell its size.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (const std::uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(v >> shift & 0xFF);
+  }
+  return png + std::string("\x08\x02\0\0\0\0\0\0\0", 9) + "no pixels follow";
+}
 
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
@@ -332,6 +343,10 @@ TEST_P(PixbakeEntry, IsEncodedOrReportedWithoutAHeadEntry) {
     case EntryCase::PNG: image(c.name, c.picture); break;
     case EntryCase::TEXT: write(fs::path(IMAGES) / c.name, "not an image\n"); break;
     case EntryCase::DIRECTORY: fs::create_directory(at(IMAGES) / c.name); break;
+    case EntryCase::FIFO:
+      ASSERT_EQ(0, ::mkfifo(at(fs::path(IMAGES) / c.name).c_str(), 0644));
+      break;
+    case EntryCase::BYTES: write(fs::path(IMAGES) / c.name, c.content); break;
   }
   const Result r = run();
   EXPECT_EQ(0, r.status);
@@ -369,7 +384,17 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"wide.png", EntryCase::PNG, Picture(257, 10, RED), TOO_LARGE, false},
         EntryCase{"tall.png", EntryCase::PNG, Picture(10, 129, RED), TOO_LARGE, false},
         EntryCase{"many.png", EntryCase::PNG, colours(2049),
-                  "Too many colors: 2049 (must be at most 2048)", false}),
+                  "Too many colors: 2049 (must be at most 2048)", false},
+        // Never opened for reading: that would wait for a writer for ever.
+        EntryCase{"pipe.png", EntryCase::FIFO, PIC_B, "Cannot open file!", false},
+        // Refused by their headers without decoding: the bodies are not even valid.
+        EntryCase{"huge.png", EntryCase::BYTES, PIC_B, TOO_LARGE, false, pngClaiming(16000, 16000)},
+        EntryCase{"huger.png", EntryCase::BYTES, PIC_B, TOO_LARGE, false,
+                  pngClaiming(60000, 60000)},
+        EntryCase{"line.png", EntryCase::BYTES, PIC_B, TOO_LARGE, false, pngClaiming(65535, 1)},
+        EntryCase{"high.png", EntryCase::BYTES, PIC_B, TOO_LARGE, false, pngClaiming(1, 129)},
+        EntryCase{"zero.png", EntryCase::BYTES, PIC_B, "Cannot open file!", false,
+                  pngClaiming(0, 5)}),
     [](const auto& p) { return e2e::testName(p.param.name); });
 
 TEST_F(Pixbake, IdsKeepTheirLowestEightBits) {
