@@ -63,6 +63,9 @@ struct Run {
   int images = 0;
 };
 
+// Positions in the head have 16 bits: a record that starts later could never be found.
+constexpr int MAX_POSITION = 65535;
+
 // Appends the head entry of `filename` (its id from the tile table, then `pos`, its record's
 // offset in the data stream).
 void addEntryInfo(Run& run, const std::string& filename, int pos) {
@@ -73,8 +76,9 @@ void addEntryInfo(Run& run, const std::string& filename, int pos) {
 }
 
 // Encodes every entry of `dir` whose name does not start with ".", in listing order, onto the
-// data stream, counts it and adds its head entry.
-void processDir(Run& run, DIR* dir) {
+// data stream, counts it and adds its head entry. Returns false, with the message printed, when a
+// record starts where the head cannot point to.
+bool processDir(Run& run, DIR* dir) {
   while (const dirent* e = ::readdir(dir)) {
     const std::string name = e->d_name;
     // Also the directory's own "." and "..".
@@ -83,9 +87,15 @@ void processDir(Run& run, DIR* dir) {
     // Entries that were not encoded get no head entry, so the count byte always matches it.
     const std::optional<int> pos = processImage(run.data, name);
     if (!pos) continue;
+    if (*pos > MAX_POSITION) {
+      util::say("Error: sprite data passes 65535 bytes at " + name +
+                "; split the images into more archives");
+      return false;
+    }
     ++run.images;
     addEntryInfo(run, name, *pos);
   }
+  return true;
 }
 
 // Writes `parts` one after the other into `file`. Returns false, with the message for `path`
@@ -141,7 +151,7 @@ int runPixbake() {
     return 1;
   }
   Run run;
-  processDir(run, dir.get());
+  if (!processDir(run, dir.get())) return 1;
   if (run.images > MAX_IMAGES) {
     util::say("Error: more than 255 images!");
     return 1;

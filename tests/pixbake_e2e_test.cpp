@@ -598,7 +598,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every record of the archive read back, at the position its head entry gives, and compared with
 // its source: pictures beyond the fields' limits, key colours inside runs, and enough colours
-// that the data passes 65535 bytes and later positions keep their lowest 16 bits.
+// that positions need both of their bytes.
 TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
   std::mt19937 random(5);
   auto colour = [&random] {
@@ -629,8 +629,8 @@ TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
 
   pictures.emplace_back("empty.png", Picture(5, 5, Rgba{239, 3, 255}));
 
-  for (int n = 0; n < 3; ++n) {  // about 50000 bytes each
-    Picture rich(256, 128, KEY);
+  for (int n = 0; n < 2; ++n) {  // about 25000 bytes each
+    Picture rich(128, 128, KEY);
     for (std::size_t i = 0; i < rich.pixels.size(); ++i) {
       const int c = static_cast<int>((i * 7 + static_cast<std::size_t>(n)) % 2048);
       rich.pixels[i] = Rgba{static_cast<std::uint8_t>(4 * (c % 64)),
@@ -652,7 +652,7 @@ TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
   const std::vector<std::string> names = listing();
   ASSERT_EQ(pictures.size(), static_cast<unsigned char>(archive[0]));
   const std::string data = archive.substr(1 + 3 * names.size());
-  EXPECT_GT(data.size(), 65535u);
+  EXPECT_GT(data.size(), 50000u);
   std::size_t offset = 0;
   for (std::size_t e = 0; e < names.size(); ++e) {
     SCOPED_TRACE(names[e]);
@@ -662,7 +662,7 @@ TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
       return static_cast<unsigned char>(archive[1 + 3 * e + k]);
     };
     EXPECT_EQ(i + 1, byte(0));
-    EXPECT_EQ(offset % 65536, byte(1) + 256u * byte(2));
+    EXPECT_EQ(offset, byte(1) + 256u * byte(2));
 
     const Picture& p = pictures[i].second;
     const SpriteGeometry full = geometryFor(p);
@@ -673,6 +673,64 @@ TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
   }
   EXPECT_EQ(data.size(), offset);
 }
+
+// Head positions have 16 bits: a record may start at 65535 at the latest. Every image of a case
+// has one record size, so whatever the listing order, the record of image k starts at k * size.
+struct LimitCase {
+  std::string name;
+  int images;
+  Picture picture;
+  std::string report;  // after "Processing <name>:  "
+  int stop;            // the listed image the run stops at, or -1 for a complete run
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class PixbakeLimit : public Pixbake, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(PixbakeLimit, NoRecordStartsPastByte65535) {
+  const LimitCase& c = GetParam();
+  tiles("");
+  for (int i = 0; i < c.images; ++i) image("s" + std::to_string(i) + ".png", c.picture);
+  oldOutputs();
+  const Result r = run();
+  const std::vector<std::string> names = listing();
+  std::vector<std::string> out;
+  for (int i = 0; i < c.images && (c.stop < 0 || i <= c.stop); ++i) {
+    out.push_back("Processing " + names[static_cast<std::size_t>(i)] + ":  " + c.report);
+    out.push_back("Warning: no id for " + names[static_cast<std::size_t>(i)]);
+  }
+  if (c.stop >= 0) {
+    out.back() = "Error: sprite data passes 65535 bytes at " +
+                 names[static_cast<std::size_t>(c.stop)] + "; split the images into more archives";
+  }
+  EXPECT_EQ(lines(out), r.out);
+  if (c.stop < 0) {
+    EXPECT_EQ(0, r.status);
+    const std::string head = work("head");
+    ASSERT_EQ(3u * c.images, head.size());
+    const std::size_t last = head.size() - 3;
+    EXPECT_EQ(65535, static_cast<unsigned char>(head[last + 1]) +
+                         256 * static_cast<unsigned char>(head[last + 2]));
+  } else {
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("old head", work("head"));
+    EXPECT_EQ("old data", work("data"));
+    EXPECT_EQ("old archive", read(ARCHIVE));
+    EXPECT_EQ(std::vector<std::string>{}, leftovers());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, PixbakeLimit,
+    ::testing::Values(
+        // 3855-byte records: the 18th starts at 17 x 3855 = 65535.
+        LimitCase{"LastAt65535", 18, Picture(235, 120, RED),
+                  "  0 -> 234   1 colors = 1 bits, total 3855 bytes", -1},
+        // 2048-byte records: the 33rd would start at 65536; the 34th is never reached.
+        LimitCase{"StopAt65536", 34, Picture(142, 104, RED),
+                  "  0 -> 141   1 colors = 1 bits, total 2048 bytes", 32}),
+    [](const auto& p) { return p.param.name; });
 
 // SDL blends an image with an alpha channel over the converted surface, whose pixels start out
 // as zero: what the record holds is the colour over black. A key colour with alpha 0 turns
