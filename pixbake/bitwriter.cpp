@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace pixbake {
 
@@ -55,10 +56,10 @@ void BitWriter::putNumber(int bits, int n) {
 
 bool BitWriter::save(const std::string& path) {
   if (pendingBits_ != 0) putByte();
-  util::File f(std::fopen(path.c_str(), "wb"));
-  bool ok = f && (size_ == 0 || std::fwrite(buf_.get(), 1, size_, f.get()) == size_);
-  // A full disk may only show when the buffered rest is written out.
-  ok = util::closeWritten(f) && ok;
+  // Through a temporary file, so that a failure leaves the old file whole.
+  util::OutputFile f(path);
+  const bool ok =
+      f.write(std::string_view(reinterpret_cast<const char*>(buf_.get()), size_)) && f.commit();
   buf_.reset();
   capacity_ = 0;
   size_ = 0;

@@ -75,8 +75,9 @@ class BitWriter {
   // sign bit of `n`. Nothing for bits <= 0.
   void putNumber(int bits, int n);
 
-  // Flushes a partial byte and writes the whole stream to `path`, replacing the file, then empties
-  // the stream. Returns false when the file cannot be written.
+  // Flushes a partial byte and writes the whole stream to `path`, replacing the file only once it
+  // is complete, then empties the stream. Returns false, leaving the old file, when the file
+  // cannot be written.
   bool save(const std::string& path = DATA_PATH);
 
   // The completed bytes of the stream, valid until the next write or save, and their count.

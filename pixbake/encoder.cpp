@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +37,24 @@ int blue(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
 // The key colour range: strong red and blue with almost no green. 236 and 16 are multiples of 4,
 // so a pixel and its palette colour always agree.
 bool isTransparent(std::uint32_t p) { return red(p) > 235 && green(p) <= 15 && blue(p) > 235; }
+
+// SDL_image takes the size of a file in memory as an int; a longer file is not handed to it.
+constexpr std::size_t MAX_FILE_BYTES = INT_MAX;
+
+// Reads from `fd` onto the end of `bytes` until it holds `size` bytes or the file ends. Returns
+// false when a read fails.
+bool readUpTo(int fd, std::size_t size, std::string& bytes) {
+  constexpr std::size_t BLOCK = std::size_t{1} << 16;
+  while (bytes.size() < size) {
+    const std::size_t have = bytes.size();
+    const std::size_t want = std::min(BLOCK, size - have);
+    bytes.resize(have + want);
+    const ssize_t n = util::readSome(fd, bytes.data() + have, want);
+    bytes.resize(have + (n > 0 ? static_cast<std::size_t>(n) : 0));
+    if (n <= 0) return n == 0;
+  }
+  return true;
+}
 
 bool isPng(const std::string& name) {
   return name.find(".png") != std::string::npos || name.find(".PNG") != std::string::npos;
@@ -190,13 +210,54 @@ std::optional<int> encodeSurface(BitWriter& out, SDL_Surface* surface) {
 
 }  // namespace
 
+std::optional<PngSize> pngHeaderSize(std::string_view head) {
+  constexpr std::string_view SIGNATURE("\x89PNG\r\n\x1a\n", 8);
+  if (head.size() < PNG_HEADER_BYTES || !head.starts_with(SIGNATURE) ||
+      head.substr(12, 4) != "IHDR") {
+    return std::nullopt;
+  }
+  const auto bigEndian = [head](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(head[at + i]);
+    return v;
+  };
+  return PngSize{bigEndian(16), bigEndian(20)};
+}
+
 std::optional<int> processImage(BitWriter& out, const std::string& filename) {
   if (!isPng(filename)) {
     util::say("Not a PNG");
     return std::nullopt;
   }
   const std::string path = std::string(IMAGES_DIR) + "/" + filename;
-  Surface image(IMG_Load(path.c_str()));
+  // A FIFO or a device is never read: reading one could wait for ever.
+  const util::Fd fd = util::openRegular(path);
+  std::string bytes;
+  if (!fd || !readUpTo(fd.get(), PNG_HEADER_BYTES, bytes)) {
+    util::say("Cannot open file!");
+    return std::nullopt;
+  }
+  // A small PNG file can claim a picture of gigabytes: its header settles the size before any
+  // pixel is decoded. A size of 0 is no picture at all; SDL_image judges everything else.
+  if (const std::optional<PngSize> size = pngHeaderSize(bytes)) {
+    if (size->width == 0 || size->height == 0) {
+      util::say("Cannot open file!");
+      return std::nullopt;
+    }
+    if (size->width > MAX_WIDTH || size->height > MAX_HEIGHT) {
+      util::say("Image too large. Must be at most 256x128!");
+      return std::nullopt;
+    }
+  }
+  Surface image;
+  if (readUpTo(fd.get(), MAX_FILE_BYTES, bytes) && bytes.size() < MAX_FILE_BYTES) {
+    // The type hint is the one SDL_image takes from a file name, for the formats it cannot tell
+    // by their content.
+    const std::size_t dot = filename.rfind('.');
+    const std::string type = dot == std::string::npos ? "" : filename.substr(dot + 1);
+    image.reset(IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
+                                 1, const_cast<char*>(type.c_str())));
+  }
   // A decoder that yields no pixels at all has nothing the record could describe.
   if (!image || image->w < 1 || image->h < 1) {
     util::say("Cannot open file!");

@@ -9,10 +9,12 @@
 // of their values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace pixbake {
 
@@ -23,8 +25,24 @@ inline constexpr const char* IMAGES_DIR = "../../images";
 
 // Encodes IMAGES_DIR/<filename> onto `out`, which holds whole bytes (as every record leaves it):
 // prints the column and colour reports and returns the byte offset of the record in `out`, or
-// prints one failure line and returns nothing, leaving `out` as it was.
+// prints one failure line and returns nothing, leaving `out` as it was. Only a regular file is
+// read (anything else cannot be opened), and a PNG whose header gives a size beyond the limits is
+// refused before its pixels are decoded.
 std::optional<int> processImage(BitWriter& out, const std::string& filename);
+
+// The width and height in a PNG file's header.
+struct PngSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// How many bytes from a file's start pngHeaderSize needs: the signature, then the IHDR chunk's
+// length, type, width and height.
+inline constexpr std::size_t PNG_HEADER_BYTES = 24;
+
+// The size that the first bytes of a file give when they are a PNG signature followed by an IHDR
+// chunk; nothing when they are not, or fewer than PNG_HEADER_BYTES.
+std::optional<PngSize> pngHeaderSize(std::string_view head);
 
 // Encodes converted pixels (red in bits 0-7, green 8-15, blue 16-23; `pixels` holds width x
 // height values, row by row; width and height at least 1) as processImage does once the image

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -244,6 +245,49 @@ TEST_F(EncoderTest, FieldsKeepTheirLowestBits) {
   EXPECT_EQ(128u, s.columns[1].indices.size());
   EXPECT_EQ(streamText().size(), s.size);
 }
+
+// The first bytes of a PNG file: the signature, then an IHDR chunk of `type` giving `width` and
+// `height` (big-endian), cut to `size` bytes.
+std::string pngStart(std::uint32_t width, std::uint32_t height, std::string type = "IHDR",
+                     std::string signature = "\x89PNG\r\n\x1a\n", std::size_t size = 24) {
+  std::string bytes = signature + std::string("\0\0\0\x0d", 4) + type;
+  for (const std::uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift & 0xFF);
+  }
+  return bytes.substr(0, size);
+}
+
+struct HeaderCase {
+  std::string name;
+  std::string head;
+  std::optional<PngSize> size;
+};
+
+class PngHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(PngHeaderTest, GivesTheSizeOfAPngOnly) {
+  const HeaderCase& c = GetParam();
+  const std::optional<PngSize> size = pngHeaderSize(c.head);
+  ASSERT_EQ(c.size.has_value(), size.has_value());
+  if (size) {
+    EXPECT_EQ(c.size->width, size->width);
+    EXPECT_EQ(c.size->height, size->height);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encoder, PngHeaderTest,
+    ::testing::Values(
+        HeaderCase{"WidthThenHeightBigEndian", pngStart(0x0102, 0x030405), PngSize{258, 197637}},
+        HeaderCase{"BeyondTheIntRange", pngStart(0xFFFFFFFF, 0x80000000),
+                   PngSize{0xFFFFFFFF, 0x80000000}},
+        HeaderCase{"Zero", pngStart(0, 7), PngSize{0, 7}},
+        HeaderCase{"MoreBytesAfterTheHeader", pngStart(3, 4) + "rest of the file", PngSize{3, 4}},
+        HeaderCase{"CutShort", pngStart(3, 4, "IHDR", "\x89PNG\r\n\x1a\n", 23), std::nullopt},
+        HeaderCase{"AnotherChunkFirst", pngStart(3, 4, "IDAT"), std::nullopt},
+        HeaderCase{"NotAPngSignature", pngStart(3, 4, "IHDR", "GIF89a\0\0"), std::nullopt},
+        HeaderCase{"Empty", "", std::nullopt}),
+    [](const auto& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace pixbake

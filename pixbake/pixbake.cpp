@@ -8,12 +8,14 @@
 #include <SDL.h>
 #include <dirent.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 namespace pixbake {
 
@@ -40,39 +42,44 @@ class SdlSession {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver == nullptr || *driver == '\0') ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     // A driver of the user's choice that cannot start (x11 without a display) costs nothing:
-    // loading, converting and freeing surfaces work without the video subsystem.
-    SDL_Init(SDL_INIT_VIDEO);
+    // loading, converting and freeing surfaces work without the video subsystem. Without the
+    // parachute, a crash ends the process as the crash it is rather than as an exit status.
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
+    // SDL turns Ctrl-C and SIGTERM into a quit event that nothing here ever reads, so the run
+    // would go on and replace the archive. Put the default back, with the temporary output files
+    // removed on the way out.
+    util::removeTemporariesOnSignals();
   }
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;
   ~SdlSession() { SDL_Quit(); }
 };
 
-// What one run builds up: the data stream, the head file open while the images directory is
-// walked, and how many images were encoded (the archive's count byte).
+// What one run builds up in memory: the data stream, the head entries and how many images were
+// encoded (the archive's count byte). Nothing reaches a file until the whole run has succeeded.
 struct Run {
   BitWriter data;
-  util::File head;
+  std::string head;
   int images = 0;
 };
 
+// Positions in the head have 16 bits: a record that starts later could never be found.
+constexpr int MAX_POSITION = 65535;
+
 // Appends the head entry of `filename` (its id from the tile table, then `pos`, its record's
-// offset in the data stream) to the head file. Returns false when the write fails.
-bool addEntryInfo(Run& run, const std::string& filename, int pos) {
+// offset in the data stream).
+void addEntryInfo(Run& run, const std::string& filename, int pos) {
   const int id = getIDEntry(filename);
-  const unsigned char entry[3] = {static_cast<unsigned char>(id & 0xFF),
-                                  static_cast<unsigned char>(pos & 0xFF),
-                                  static_cast<unsigned char>((pos >> 8) & 0xFF)};
-  return std::fwrite(entry, 1, sizeof entry, run.head.get()) == sizeof entry;
+  run.head += static_cast<char>(id & 0xFF);
+  run.head += static_cast<char>(pos & 0xFF);
+  run.head += static_cast<char>((pos >> 8) & 0xFF);
 }
 
-// Encodes every entry of IMAGES_DIR whose name does not start with ".", in listing order, onto
-// the data stream, counts it and writes its head entry. Returns false, with the message printed,
-// when the directory cannot be opened or the head file cannot be written.
-bool processDir(Run& run) {
-  const util::Dir dir(::opendir(IMAGES_DIR));
-  if (!dir) return fail("open directory", IMAGES_DIR);
-  while (const dirent* e = ::readdir(dir.get())) {
+// Encodes every entry of `dir` whose name does not start with ".", in listing order, onto the
+// data stream, counts it and adds its head entry. Returns false, with the message printed, when a
+// record starts where the head cannot point to.
+bool processDir(Run& run, DIR* dir) {
+  while (const dirent* e = ::readdir(dir)) {
     const std::string name = e->d_name;
     // Also the directory's own "." and "..".
     if (name.empty() || name[0] == '.') continue;
@@ -80,43 +87,48 @@ bool processDir(Run& run) {
     // Entries that were not encoded get no head entry, so the count byte always matches it.
     const std::optional<int> pos = processImage(run.data, name);
     if (!pos) continue;
+    if (*pos > MAX_POSITION) {
+      util::say("Error: sprite data passes 65535 bytes at " + name +
+                "; split the images into more archives");
+      return false;
+    }
     ++run.images;
-    if (!addEntryInfo(run, name, *pos)) return fail("write", HEAD_PATH);
+    addEntryInfo(run, name, *pos);
   }
   return true;
 }
 
-// Copies `inf` from its current position to its end onto `outf`. Returns false when reading or
-// writing fails (std::ferror tells which stream).
-bool copyData(std::FILE* inf, std::FILE* outf) {
-  std::vector<char> block(16384);
-  for (;;) {
-    const std::size_t n = std::fread(block.data(), 1, block.size(), inf);
-    if (n > 0 && std::fwrite(block.data(), 1, n, outf) != n) return false;
-    if (n < block.size()) return std::ferror(inf) == 0;
+// Writes `parts` one after the other into `file`. Returns false, with the message for `path`
+// printed, when the file could not be opened or written.
+bool writeParts(util::OutputFile& file, std::initializer_list<std::string_view> parts,
+                const char* path) {
+  if (!file.isOpen()) return fail("write", path);
+  for (const std::string_view part : parts) {
+    if (!file.write(part)) return fail("write", path);
   }
+  return true;
 }
 
-// Writes ARCHIVE_PATH from the count of encoded images, HEAD_PATH and DATA_PATH. Returns false,
-// with the message printed, when a file cannot be read or the archive cannot be written.
-bool makeGfx(int images) {
-  // The inputs are opened first, so that an unreadable one leaves the old archive in place.
-  const util::File data(std::fopen(DATA_PATH, "rb"));
-  if (!data) return fail("read", DATA_PATH);
-  const util::File head(std::fopen(HEAD_PATH, "rb"));
-  if (!head) return fail("read", HEAD_PATH);
-  util::File archive(std::fopen(ARCHIVE_PATH, "wb"));
-  if (!archive) return fail("write", ARCHIVE_PATH);
-
-  if (std::fputc(images & 0xFF, archive.get()) == EOF) return fail("write", ARCHIVE_PATH);
-  const std::pair<std::FILE*, const char*> parts[] = {{head.get(), HEAD_PATH},
-                                                      {data.get(), DATA_PATH}};
-  for (const auto& [in, path] : parts) {
-    if (!copyData(in, archive.get())) {
-      return std::ferror(in) ? fail("read", path) : fail("write", ARCHIVE_PATH);
-    }
+// Writes the head, data and archive files of a finished run, `head` being open already. Returns
+// false, with the message printed, when one cannot be written: then none is replaced, unless a
+// rename itself failed after an earlier one had succeeded.
+bool writeOutputs(const Run& run, util::OutputFile& head) {
+  // Every record ends on a whole byte, so the stream's complete bytes are all of it.
+  const std::span<const std::uint8_t> bytes = run.data.dataBytes();
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const char count = static_cast<char>(run.images & 0xFF);
+  if (!writeParts(head, {run.head}, HEAD_PATH)) return false;
+  util::OutputFile dataFile(DATA_PATH);
+  if (!writeParts(dataFile, {data}, DATA_PATH)) return false;
+  util::OutputFile archive(ARCHIVE_PATH);
+  if (!writeParts(archive, {std::string_view(&count, 1), run.head, data}, ARCHIVE_PATH)) {
+    return false;
   }
-  return util::closeWritten(archive) || fail("write", ARCHIVE_PATH);
+  // All three are complete: they replace the old files now, the archive, which the game loads,
+  // last, so that it never goes ahead of the head and data it was made with.
+  return (head.commit() || fail("write", HEAD_PATH)) &&
+         (dataFile.commit() || fail("write", DATA_PATH)) &&
+         (archive.commit() || fail("write", ARCHIVE_PATH));
 }
 
 }  // namespace
@@ -125,29 +137,26 @@ int runPixbake() {
   SdlSession sdl;
   if (!parseTiles()) util::say("Warning: cannot read %s\n", TILES_PATH);
 
+  // A run from the wrong directory stops here, before any output file is touched.
+  const util::Dir dir(::opendir(IMAGES_DIR));
+  if (!dir) {
+    fail("open directory", IMAGES_DIR);
+    return 1;
+  }
+  // Opened before the images are encoded, so that a head that can never be written costs no time;
+  // the old head stays until the end of a successful run.
+  util::OutputFile head(HEAD_PATH);
+  if (!head.isOpen()) {
+    fail("write", HEAD_PATH);
+    return 1;
+  }
   Run run;
-  run.head.reset(std::fopen(HEAD_PATH, "wb"));
-  if (!run.head) {
-    fail("write", HEAD_PATH);
-    return 1;
-  }
-  const bool listed = processDir(run);
-  const bool headWritten = util::closeWritten(run.head);
-  if (!listed) return 1;
-  if (!headWritten) {
-    fail("write", HEAD_PATH);
-    return 1;
-  }
-
+  if (!processDir(run, dir.get())) return 1;
   if (run.images > MAX_IMAGES) {
     util::say("Error: more than 255 images!");
     return 1;
   }
-  if (!run.data.save(DATA_PATH)) {
-    fail("write", DATA_PATH);
-    return 1;
-  }
-  return makeGfx(run.images) ? 0 : 1;
+  return writeOutputs(run, head) ? 0 : 1;
 }
 
 }  // namespace pixbake

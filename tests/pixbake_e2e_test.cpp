@@ -12,15 +12,25 @@
 #include "sprite_decoder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -104,6 +114,94 @@ std::string lines(const std::vector<std::string>& ls) {
   return text;
 }
 
+// A pixbake run that the test watches while it runs: its standard output as far as it has come,
+// signals sent to it, and its end. The runs these tests need wait on a FIFO in place of an output
+// file, which pixbake writes in place: that holds them at a known point, after every image.
+class Running {
+ public:
+  explicit Running(const fs::path& cwd) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(ends[1], 1);
+      ::dup2(null, 2);
+      if (::chdir(cwd.c_str()) == 0) ::execl(PIXBAKE_PATH, PIXBAKE_PATH, nullptr);
+      ::_exit(127);
+    }
+    ::close(ends[1]);
+    out_ = ends[0];
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  ~Running() {
+    if (pid_ > 0 && !status_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+
+  bool started() const { return pid_ > 0 && out_ >= 0; }
+
+  // Reads standard output until it holds `text`; false when `wait` passes or the output ends
+  // first.
+  bool readUntil(const std::string& text, std::chrono::milliseconds wait) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (out.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd p{out_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      char block[4096];
+      const ssize_t n = ::read(out_, block, sizeof block);
+      if (n <= 0) return false;
+      out.append(block, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  void signal(int sig) const { ::kill(pid_, sig); }
+
+  // The wait status once the program has ended, or nothing when it is still running after
+  // `wait`.
+  std::optional<int> end(std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (!status_) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+      } else if (std::chrono::steady_clock::now() >= until) {
+        break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    return status_;
+  }
+
+  std::string out;  // standard output read so far
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::optional<int> status_;
+};
+
+// Everything written into the FIFO at `path`, read once a writer has opened it.
+std::string drainFifo(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  std::string text;
+  char block[4096];
+  for (ssize_t n; fd >= 0 && (n = ::read(fd, block, sizeof block)) > 0;) {
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  if (fd >= 0) ::close(fd);
+  return text;
+}
+
 class Pixbake : public e2e::DirTest {
  protected:
   static constexpr const char* WORK = "game/tools/pixbake";
@@ -146,6 +244,27 @@ class Pixbake : public e2e::DirTest {
   }
 
   std::string work(const std::string& name) const { return read(fs::path(WORK) / name); }
+
+  // Head, data and archive as an earlier run left them, for the runs that must not replace them.
+  void oldOutputs() const {
+    write(fs::path(WORK) / "head", "old head");
+    write(fs::path(WORK) / "data", "old data");
+    write(ARCHIVE, "old archive");
+  }
+
+  // What is in the directories of the output files besides what belongs there: temporary files
+  // that a run left behind.
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> found;
+    for (const char* d : {WORK, "Zubrin/res"}) {
+      if (!fs::is_directory(at(d))) continue;
+      for (const auto& e : fs::directory_iterator(at(d))) {
+        const std::string name = e.path().filename().string();
+        if (name != "head" && name != "data" && name != "grr") found.push_back(name);
+      }
+    }
+    return found;
+  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -196,11 +315,22 @@ TEST_F(Pixbake, HiddenEntriesAreSkippedSilently) {
 // One entry in the images directory, and what pixbake makes of it.
 struct EntryCase {
   std::string name;
-  enum Kind { PNG, TEXT, DIRECTORY } kind;
+  enum Kind { PNG, TEXT, DIRECTORY, FIFO, BYTES } kind;
   Picture picture;
   std::string line;  // after "Processing <name>:  "
   bool encoded;
+  std::string content = "";  // the file's bytes, for BYTES
 };
+
+// A file that starts as a PNG of `width` x `height` pixels and goes on with no valid chunk: only
+// its header can tell its size.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (const std::uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(v >> shift & 0xFF);
+  }
+  return png + std::string("\x08\x02\0\0\0\0\0\0\0", 9) + "no pixels follow";
+}
 
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
@@ -213,6 +343,10 @@ TEST_P(PixbakeEntry, IsEncodedOrReportedWithoutAHeadEntry) {
     case EntryCase::PNG: image(c.name, c.picture); break;
     case EntryCase::TEXT: write(fs::path(IMAGES) / c.name, "not an image\n"); break;
     case EntryCase::DIRECTORY: fs::create_directory(at(IMAGES) / c.name); break;
+    case EntryCase::FIFO:
+      ASSERT_EQ(0, ::mkfifo(at(fs::path(IMAGES) / c.name).c_str(), 0644));
+      break;
+    case EntryCase::BYTES: write(fs::path(IMAGES) / c.name, c.content); break;
   }
   const Result r = run();
   EXPECT_EQ(0, r.status);
@@ -250,7 +384,17 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"wide.png", EntryCase::PNG, Picture(257, 10, RED), TOO_LARGE, false},
         EntryCase{"tall.png", EntryCase::PNG, Picture(10, 129, RED), TOO_LARGE, false},
         EntryCase{"many.png", EntryCase::PNG, colours(2049),
-                  "Too many colors: 2049 (must be at most 2048)", false}),
+                  "Too many colors: 2049 (must be at most 2048)", false},
+        // Never opened for reading: that would wait for a writer for ever.
+        EntryCase{"pipe.png", EntryCase::FIFO, PIC_B, "Cannot open file!", false},
+        // Refused by their headers without decoding: the bodies are not even valid.
+        EntryCase{"huge.png", EntryCase::BYTES, PIC_B, TOO_LARGE, false, pngClaiming(16000, 16000)},
+        EntryCase{"huger.png", EntryCase::BYTES, PIC_B, TOO_LARGE, false,
+                  pngClaiming(60000, 60000)},
+        EntryCase{"line.png", EntryCase::BYTES, PIC_B, TOO_LARGE, false, pngClaiming(65535, 1)},
+        EntryCase{"high.png", EntryCase::BYTES, PIC_B, TOO_LARGE, false, pngClaiming(1, 129)},
+        EntryCase{"zero.png", EntryCase::BYTES, PIC_B, "Cannot open file!", false,
+                  pngClaiming(0, 5)}),
     [](const auto& p) { return e2e::testName(p.param.name); });
 
 TEST_F(Pixbake, IdsKeepTheirLowestEightBits) {
@@ -292,9 +436,10 @@ TEST_F(Pixbake, TwoHundredFiftyFiveImagesFitAndOneMoreDoesNot) {
   const std::string last = "Error: more than 255 images!\n";
   ASSERT_GE(r.out.size(), last.size());
   EXPECT_EQ(last, r.out.substr(r.out.size() - last.size()));
-  EXPECT_EQ(256 * 3u, work("head").size());  // the head is complete
-  EXPECT_EQ(data, work("data"));             // the rest stays from the last run
+  EXPECT_EQ(255 * 3u, work("head").size());  // all three stay from the last run
+  EXPECT_EQ(data, work("data"));
   EXPECT_EQ(archive, read(ARCHIVE));
+  EXPECT_EQ(std::vector<std::string>{}, leftovers());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,18 +458,20 @@ TEST_F(Pixbake, AMissingTileTableLeavesEveryIdAtZero) {
 TEST_F(Pixbake, AMissingImagesDirectoryEndsTheRunAndKeepsTheOldFiles) {
   tiles("");
   fs::remove(at(IMAGES));
-  write(fs::path(WORK) / "data", "old data");
-  write(ARCHIVE, "old archive");
+  oldOutputs();
   const Result r = run();
   EXPECT_EQ(1, r.status);
   EXPECT_EQ("Error: cannot open directory ../../images\n", r.out);
+  EXPECT_EQ("old head", work("head"));
   EXPECT_EQ("old data", work("data"));
   EXPECT_EQ("old archive", read(ARCHIVE));
+  EXPECT_EQ(std::vector<std::string>{}, leftovers());
 }
 
 struct WriteCase {
   std::string name;
-  std::string blocked;  // made a directory, or removed when it ends in '/'
+  std::string blocked;
+  enum How { DIRECTORY, REMOVED, FULL } how;  // made a directory, removed, or a link to a full disk
   std::string out;
 };
 
@@ -332,29 +479,118 @@ void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class PixbakeWrite : public Pixbake, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(PixbakeWrite, AFileThatCannotBeWrittenEndsTheRun) {
+// The files that were not blocked keep what an earlier run wrote: none is replaced unless all can
+// be.
+TEST_P(PixbakeWrite, AFileThatCannotBeWrittenEndsTheRunAndReplacesNone) {
   const WriteCase& c = GetParam();
+  if (c.how == WriteCase::FULL && !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   tiles("gfx 3 a.png\n");
   image("a.png", PIC_A);
-  if (c.blocked.back() == '/') {
-    fs::remove_all(at(c.blocked));
-  } else {
-    fs::create_directory(at(c.blocked));
+  oldOutputs();
+  switch (c.how) {
+    case WriteCase::DIRECTORY:
+      fs::remove(at(c.blocked));
+      fs::create_directory(at(c.blocked));
+      break;
+    case WriteCase::REMOVED: fs::remove_all(at(c.blocked)); break;
+    case WriteCase::FULL:
+      fs::remove(at(c.blocked));
+      fs::create_symlink("/dev/full", at(c.blocked));
+      break;
   }
   const Result r = run();
   EXPECT_EQ(1, r.status);
   EXPECT_EQ(c.out, r.out);
+  const std::pair<std::string, std::string> outputs[] = {{"game/tools/pixbake/head", "old head"},
+                                                         {"game/tools/pixbake/data", "old data"},
+                                                         {ARCHIVE, "old archive"}};
+  for (const auto& [path, old] : outputs) {
+    if (path.starts_with(c.blocked)) continue;
+    EXPECT_EQ(old, read(path)) << path;
+  }
+  EXPECT_EQ(std::vector<std::string>{}, leftovers());
 }
+
+const std::string WROTE_A = "Processing a.png:  " + REPORT_A;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PixbakeWrite,
-    ::testing::Values(WriteCase{"Head", "game/tools/pixbake/head", "Error: cannot write head\n"},
-                      WriteCase{
-                          "Data", "game/tools/pixbake/data",
-                          lines({"Processing a.png:  " + REPORT_A, "Error: cannot write data"})},
-                      WriteCase{"ArchiveDirectory", "Zubrin/res/",
-                                lines({"Processing a.png:  " + REPORT_A,
-                                       "Error: cannot write ../../../Zubrin/res/grr"})}),
+    ::testing::Values(WriteCase{"Head", "game/tools/pixbake/head", WriteCase::DIRECTORY,
+                                "Error: cannot write head\n"},
+                      WriteCase{"Data", "game/tools/pixbake/data", WriteCase::DIRECTORY,
+                                lines({WROTE_A, "Error: cannot write data"})},
+                      WriteCase{"ArchiveDirectory", "Zubrin/res", WriteCase::REMOVED,
+                                lines({WROTE_A, "Error: cannot write ../../../Zubrin/res/grr"})},
+                      WriteCase{"HeadOnAFullDisk", "game/tools/pixbake/head", WriteCase::FULL,
+                                lines({WROTE_A, "Error: cannot write head"})},
+                      WriteCase{"DataOnAFullDisk", "game/tools/pixbake/data", WriteCase::FULL,
+                                lines({WROTE_A, "Error: cannot write data"})},
+                      WriteCase{"ArchiveOnAFullDisk", "Zubrin/res/grr", WriteCase::FULL,
+                                lines({WROTE_A, "Error: cannot write ../../../Zubrin/res/grr"})}),
+    [](const auto& p) { return p.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Interruptions
+
+constexpr std::chrono::seconds PATIENCE{20};
+
+// The archive is a FIFO, so the run waits at its end until the test reads the archive: every
+// progress line must be in the pipe by then, not in a buffer that is written when the run ends.
+TEST_F(Pixbake, ProgressLinesReachAPipeAsTheyArePrinted) {
+  tiles("gfx 3 a.png\n");
+  image("a.png", PIC_A);
+  ASSERT_EQ(0, ::mkfifo(at(ARCHIVE).c_str(), 0644));
+  Running p(at(WORK));
+  ASSERT_TRUE(p.started());
+  EXPECT_TRUE(p.readUntil("Processing a.png:  " + REPORT_A + "\n", PATIENCE)) << p.out;
+  if (HasFailure()) return;  // the run is killed: it may never open the FIFO
+  EXPECT_EQ(hex("\x01" + bytes("03 00 00") + RECORD_A), hex(drainFifo(at(ARCHIVE))));
+  const std::optional<int> status = p.end(PATIENCE);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+struct SignalCase {
+  std::string name;
+  int sig;
+  std::string fifo;  // the output file the run waits on when the signal comes
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class PixbakeSignal : public Pixbake, public ::testing::WithParamInterface<SignalCase> {};
+
+// A signal after the last image ends the run by that signal, while the completed files wait as
+// temporary files: they are removed, and the files of the last run stay.
+TEST_P(PixbakeSignal, EndsTheRunAndLeavesTheOldFiles) {
+  const SignalCase& c = GetParam();
+  tiles("gfx 3 a.png\n");
+  image("a.png", PIC_A);
+  oldOutputs();
+  fs::remove(at(c.fifo));
+  ASSERT_EQ(0, ::mkfifo(at(c.fifo).c_str(), 0644));
+  Running p(at(WORK));
+  ASSERT_TRUE(p.started());
+  ASSERT_TRUE(p.readUntil("Processing a.png:  " + REPORT_A + "\n", PATIENCE)) << p.out;
+  p.signal(c.sig);
+  const std::optional<int> status = p.end(PATIENCE);
+  ASSERT_TRUE(status) << "pixbake went on after the signal";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.sig) << *status;
+  const std::pair<std::string, std::string> outputs[] = {{"game/tools/pixbake/head", "old head"},
+                                                         {"game/tools/pixbake/data", "old data"},
+                                                         {ARCHIVE, "old archive"}};
+  for (const auto& [path, old] : outputs) {
+    if (path != c.fifo) {
+      EXPECT_EQ(old, read(path)) << path;
+    }
+  }
+  EXPECT_EQ(std::vector<std::string>{}, leftovers());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, PixbakeSignal,
+    ::testing::Values(SignalCase{"InterruptBeforeTheData", SIGINT, "game/tools/pixbake/data"},
+                      SignalCase{"TerminateBeforeTheArchive", SIGTERM, "Zubrin/res/grr"}),
     [](const auto& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -362,7 +598,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every record of the archive read back, at the position its head entry gives, and compared with
 // its source: pictures beyond the fields' limits, key colours inside runs, and enough colours
-// that the data passes 65535 bytes and later positions keep their lowest 16 bits.
+// that positions need both of their bytes.
 TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
   std::mt19937 random(5);
   auto colour = [&random] {
@@ -393,8 +629,8 @@ TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
 
   pictures.emplace_back("empty.png", Picture(5, 5, Rgba{239, 3, 255}));
 
-  for (int n = 0; n < 3; ++n) {  // about 50000 bytes each
-    Picture rich(256, 128, KEY);
+  for (int n = 0; n < 2; ++n) {  // about 25000 bytes each
+    Picture rich(128, 128, KEY);
     for (std::size_t i = 0; i < rich.pixels.size(); ++i) {
       const int c = static_cast<int>((i * 7 + static_cast<std::size_t>(n)) % 2048);
       rich.pixels[i] = Rgba{static_cast<std::uint8_t>(4 * (c % 64)),
@@ -416,7 +652,7 @@ TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
   const std::vector<std::string> names = listing();
   ASSERT_EQ(pictures.size(), static_cast<unsigned char>(archive[0]));
   const std::string data = archive.substr(1 + 3 * names.size());
-  EXPECT_GT(data.size(), 65535u);
+  EXPECT_GT(data.size(), 50000u);
   std::size_t offset = 0;
   for (std::size_t e = 0; e < names.size(); ++e) {
     SCOPED_TRACE(names[e]);
@@ -426,7 +662,7 @@ TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
       return static_cast<unsigned char>(archive[1 + 3 * e + k]);
     };
     EXPECT_EQ(i + 1, byte(0));
-    EXPECT_EQ(offset % 65536, byte(1) + 256u * byte(2));
+    EXPECT_EQ(offset, byte(1) + 256u * byte(2));
 
     const Picture& p = pictures[i].second;
     const SpriteGeometry full = geometryFor(p);
@@ -437,6 +673,64 @@ TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
   }
   EXPECT_EQ(data.size(), offset);
 }
+
+// Head positions have 16 bits: a record may start at 65535 at the latest. Every image of a case
+// has one record size, so whatever the listing order, the record of image k starts at k * size.
+struct LimitCase {
+  std::string name;
+  int images;
+  Picture picture;
+  std::string report;  // after "Processing <name>:  "
+  int stop;            // the listed image the run stops at, or -1 for a complete run
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class PixbakeLimit : public Pixbake, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(PixbakeLimit, NoRecordStartsPastByte65535) {
+  const LimitCase& c = GetParam();
+  tiles("");
+  for (int i = 0; i < c.images; ++i) image("s" + std::to_string(i) + ".png", c.picture);
+  oldOutputs();
+  const Result r = run();
+  const std::vector<std::string> names = listing();
+  std::vector<std::string> out;
+  for (int i = 0; i < c.images && (c.stop < 0 || i <= c.stop); ++i) {
+    out.push_back("Processing " + names[static_cast<std::size_t>(i)] + ":  " + c.report);
+    out.push_back("Warning: no id for " + names[static_cast<std::size_t>(i)]);
+  }
+  if (c.stop >= 0) {
+    out.back() = "Error: sprite data passes 65535 bytes at " +
+                 names[static_cast<std::size_t>(c.stop)] + "; split the images into more archives";
+  }
+  EXPECT_EQ(lines(out), r.out);
+  if (c.stop < 0) {
+    EXPECT_EQ(0, r.status);
+    const std::string head = work("head");
+    ASSERT_EQ(3u * c.images, head.size());
+    const std::size_t last = head.size() - 3;
+    EXPECT_EQ(65535, static_cast<unsigned char>(head[last + 1]) +
+                         256 * static_cast<unsigned char>(head[last + 2]));
+  } else {
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("old head", work("head"));
+    EXPECT_EQ("old data", work("data"));
+    EXPECT_EQ("old archive", read(ARCHIVE));
+    EXPECT_EQ(std::vector<std::string>{}, leftovers());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, PixbakeLimit,
+    ::testing::Values(
+        // 3855-byte records: the 18th starts at 17 x 3855 = 65535.
+        LimitCase{"LastAt65535", 18, Picture(235, 120, RED),
+                  "  0 -> 234   1 colors = 1 bits, total 3855 bytes", -1},
+        // 2048-byte records: the 33rd would start at 65536; the 34th is never reached.
+        LimitCase{"StopAt65536", 34, Picture(142, 104, RED),
+                  "  0 -> 141   1 colors = 1 bits, total 2048 bytes", 32}),
+    [](const auto& p) { return p.param.name; });
 
 // SDL blends an image with an alpha channel over the converted surface, whose pixels start out
 // as zero: what the record holds is the colour over black. A key colour with alpha 0 turns
