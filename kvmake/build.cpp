@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace kvmake {
@@ -28,14 +29,17 @@ void runExamined(const std::string& command) {
   if (commandFailed(runCommand(command))) throw BuildFailure();
 }
 
-// Writes `text` to `path` as a whole, or fails the build with "error: cannot create".
+// Writes `text` to `path` as a whole, through a temporary file that replaces `path` only when
+// it is complete, so that a full disk or Ctrl-C leaves what was there. Returns false when the
+// file could not be written; `path` is then as it was.
+bool writeWhole(const std::string& path, const std::string& text) {
+  util::OutputFile out(path);
+  return out.write(text) && out.commit();
+}
+
+// writeWhole, or fails the build with "error: cannot create".
 void writeFile(const std::string& path, const std::string& text) {
-  util::File out(std::fopen(path.c_str(), "wb"));
-  const bool written = out && std::fwrite(text.data(), 1, text.size(), out.get()) == text.size();
-  // Closed in any case: a full disk often shows only here.
-  if (!util::closeWritten(out) || !written) {
-    throw BuildFailure("error: cannot create '" + path + "'");
-  }
+  if (!writeWhole(path, text)) throw BuildFailure("error: cannot create '" + path + "'");
 }
 
 // The suite's name, vendor and version, from the file's top-level midlet entry.
@@ -63,14 +67,11 @@ std::string profileLines(const Settings& s) {
          s.midp + "\n";
 }
 
-// `bootclasses`/jar for every boot jar, newest first, joined with ':'.
-std::string bootClassPath(const Build& build) {
-  std::string path;
-  for (const std::string& jar : build.bootjars) {
-    if (!path.empty()) path += ':';  // ';' would end the command for the POSIX shell
-    path += build.settings.bootclasses + "/" + jar;
-  }
-  return path;
+// Makes the directory `path` unless it is one already. Returns whether it is one now.
+bool makeDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  struct stat st;
+  return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void clean() {
@@ -140,9 +141,7 @@ void package(const Build& build) {
   writeFile("kvbuild/MANIFEST.MF", head + profileLines(s));
 
   say("    5. Creating JAR");
-  const std::string dir = "deploy/" + build.name;
-  ::mkdir(dir.c_str(), 0777);
-  const std::string jarPath = dir + "/" + s.jar;
+  const std::string jarPath = "deploy/" + build.name + "/" + s.jar;
   runExamined("jar cfm " + jarPath + " kvbuild/MANIFEST.MF -C kvbuild/preverify . -C " +
               s.resources + " .");
 
@@ -150,17 +149,35 @@ void package(const Build& build) {
   const long long size = fileSize(jarPath);
   std::string jadPath = jarPath;
   jadPath.back() = 'd';
-  writeFile(jadPath, head + "MIDlet-Jar-URL: " + s.jar + "\n" +
-                         "MIDlet-Jar-Size: " + std::to_string(size) + "\n" + profileLines(s));
+  if (!writeWhole(jadPath, head + "MIDlet-Jar-URL: " + s.jar + "\n" + "MIDlet-Jar-Size: " +
+                               std::to_string(size) + "\n" + profileLines(s))) {
+    // The JAD there describes the JAR that the jar tool has just replaced: gone, it cannot
+    // send a phone to a JAR of another size.
+    ::unlink(jadPath.c_str());
+    throw BuildFailure("error: cannot create '" + jadPath + "'");
+  }
   std::printf("    Done. JAR is %lld bytes (%lld KB) long.\n", size, size / 1024 + 1);
 }
 
 }  // namespace
 
+std::string bootClassPath(const Build& build) {
+  std::string path;
+  for (const std::string& jar : build.bootjars) {
+    if (!path.empty()) path += ':';  // ';' would end the command for the POSIX shell
+    path += build.settings.bootclasses + "/" + jar;
+  }
+  return path;
+}
+
 void processConfig(Build& build) {
   const QorCFGNode* entry = prepareConfig(build);
   const std::string& name = build.name;
 
+  // Before kvbuild is emptied: a build whose JAR has nowhere to go does not start.
+  makeDirectory("deploy");
+  const std::string deployDir = "deploy/" + name;
+  if (!makeDirectory(deployDir)) throw BuildFailure("error: cannot create '" + deployDir + "'");
   clean();
   std::printf("Building configuration '%s' in 'deploy/%s':\n", name.c_str(), name.c_str());
   // After the entries' defines, so that they win over a user define of the same name.

@@ -11,7 +11,9 @@ namespace kvmake {
 // it (-1 when the shell could not be started). Standard output is flushed first, so that
 // kvmake's own lines and the tool's stay in order. A command ended by Ctrl-C (SIGINT or SIGQUIT)
 // ends the build: it throws BuildFailure without a message, also where the command's result is
-// otherwise ignored, since the shell call keeps those signals from kvmake itself.
+// otherwise ignored, since the shell call keeps those signals from kvmake itself. A command longer
+// than one argument of a program may be (32 pages, its NUL included) is not started: it throws
+// BuildFailure "error: command line too long (<n> bytes)", n being its length.
 int runCommand(const std::string& command);
 
 // Replaces what runCommand does (for tests); an empty function restores the shell.

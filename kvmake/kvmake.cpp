@@ -8,11 +8,15 @@
 #include "kvmake/settings.h"
 #include "util/util.h"
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -115,6 +119,29 @@ struct TreeDeleter {
   void operator()(QorCFGNode* node) const { config::destroyQorCFGNode(node); }
 };
 
+// Waits until no other kvmake works in this directory, then keeps the others waiting while
+// `kvmakefile` stays open: two runs would share kvbuild/ and deploy/. The lock is on the
+// KVMakefile itself, so that no file is added to the project.
+void lockProject(const util::Fd& kvmakefile) {
+  if (::flock(kvmakefile.get(), LOCK_EX | LOCK_NB) == 0) return;
+  util::say("Waiting for another kvmake in this directory to finish...");
+  std::fflush(stdout);
+  while (::flock(kvmakefile.get(), LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+// The whole text of the open file `fd`, or nothing when it cannot be read.
+std::optional<std::string> readAll(const util::Fd& fd) {
+  std::string text;
+  std::string block(std::size_t{1} << 16, '\0');
+  for (;;) {
+    const ssize_t n = util::readSome(fd.get(), block.data(), block.size());
+    if (n < 0) return std::nullopt;
+    if (n == 0) return text;
+    text.append(block, 0, static_cast<std::size_t>(n));
+  }
+}
+
 }  // namespace
 
 int runKvmake(const std::vector<std::string>& args) {
@@ -127,11 +154,27 @@ int runKvmake(const std::vector<std::string>& args) {
     util::say("You must specify a configuration to run.");
     return 0;
   }
-  std::unique_ptr<QorCFGNode, TreeDeleter> tree(config::loadQorCFGFile("KVMakefile"));
-  if (!tree) {
+  // Held open to the end of the run: it carries the lock on the project directory.
+  const util::Fd kvmakefile = util::openRegular("KVMakefile");
+  if (!kvmakefile && errno == ENOENT) {
     util::say("KVMakefile not found!");
     return 1;
   }
+  if (!kvmakefile) {
+    util::say("error: cannot read 'KVMakefile'");
+    return 1;
+  }
+  lockProject(kvmakefile);
+  const std::optional<std::string> text = readAll(kvmakefile);
+  if (!text) {
+    util::say("error: cannot read 'KVMakefile'");
+    return 1;
+  }
+  if (text->empty()) {
+    util::say("KVMakefile not found!");
+    return 1;
+  }
+  std::unique_ptr<QorCFGNode, TreeDeleter> tree(config::parseQorCFGCode(*text));
   Settings settings;
   try {
     settings = buildConfigurations(tree.get(), line);
@@ -149,9 +192,14 @@ int runKvmake(const std::vector<std::string>& args) {
     }
     try {
       runEmulator(line.config, settings);
-    } catch (const BuildFailure&) {
+    } catch (const BuildFailure& failure) {
       // Ctrl-C is how one leaves the emulator (such a failure has no message); the build itself
-      // succeeded.
+      // succeeded. An emulator that could not be started at all is a failure.
+      const std::string_view message = failure.what();
+      if (!message.empty()) {
+        util::say(message);
+        return 1;
+      }
     }
   }
   return 0;

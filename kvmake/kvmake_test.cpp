@@ -354,5 +354,75 @@ TEST_F(KvmakeTest, StagingCopiesAndPreprocesses) {
   EXPECT_FALSE(fs::exists("kvbuild/src/game/old~"));
 }
 
+// A staged path reaches qorjp as one shell word whatever its bytes; plain ones stand as they are.
+TEST_F(KvmakeTest, QorjpCommandQuotesPathsThatAreNotPlain) {
+  struct Case {
+    std::string name;   // below src/
+    std::string words;  // the source and output words of the command
+  };
+  const Case cases[] = {
+      {"A.java.kvp", "src/A.java.kvp -o kvbuild/src/A.java"},
+      {"a-b_c+d,e:f@g%h=i.kvp", "src/a-b_c+d,e:f@g%h=i.kvp -o kvbuild/src/a-b_c+d,e:f@g%h=i"},
+      {"$(id>PWNED).kvp", "'src/$(id>PWNED).kvp' -o 'kvbuild/src/$(id>PWNED)'"},
+      {"a;touch X;.java.kvp", "'src/a;touch X;.java.kvp' -o 'kvbuild/src/a;touch X;.java'"},
+      {"`touch X`.kvp", "'src/`touch X`.kvp' -o 'kvbuild/src/`touch X`'"},
+      {"a\ntouch X\n.kvp", "'src/a\ntouch X\n.kvp' -o 'kvbuild/src/a\ntouch X\n'"},
+      {"two words.kvp", "'src/two words.kvp' -o 'kvbuild/src/two words'"},
+      {"it's.kvp", "'src/it'\\''s.kvp' -o 'kvbuild/src/it'\\''s'"},
+      {"say \"hi\".kvp", "'src/say \"hi\".kvp' -o 'kvbuild/src/say \"hi\"'"},
+      {"-o.kvp", "src/-o.kvp -o kvbuild/src/-o"},
+      {"caf\xc3\xa9.kvp", "'src/caf\xc3\xa9.kvp' -o 'kvbuild/src/caf\xc3\xa9'"},
+      {"a\\b*?[x]~{y}!#&|<>.kvp",
+       "'src/a\\b*?[x]~{y}!#&|<>.kvp' -o 'kvbuild/src/a\\b*?[x]~{y}!#&|<>'"},
+  };
+  defines::DefineTable table;
+  table.setDefine("V", "a b");  // from KVMakefile: as it stands
+  for (const Case& c : cases) {
+    EXPECT_EQ("qorjp " + c.words + " -s V a b",
+              qorjpCommand("src/" + c.name, "kvbuild/src/" + c.name, table))
+        << c.name;
+  }
+}
+
+// Staging starts qorjp with those commands and copies other files under their own names.
+TEST_F(KvmakeTest, StagingKeepsEveryNameWhole) {
+  fs::create_directories("src");
+  fs::create_directories("kvbuild/src");
+  const std::string names[] = {"$(id>PWNED).txt", "a;touch X;.txt", "two words.txt",
+                               "it's.txt",        "-o.txt",         "\xff\n.txt"};
+  for (const std::string& name : names) std::ofstream("src/" + name) << name;
+  std::ofstream("src/it's.kvp") << "x";
+  copySources("src", "kvbuild/src", defines::DefineTable());
+  EXPECT_EQ((std::vector<std::string>{"qorjp 'src/it'\\''s.kvp' -o 'kvbuild/src/it'\\''s'"}),
+            commands);
+  for (const std::string& name : names) EXPECT_EQ(name, read("kvbuild/src/" + name)) << name;
+}
+
+// The shell gets the whole command as one argument: one that could not be passed is not started.
+TEST_F(KvmakeTest, ACommandTooLongForOneArgumentIsNotStarted) {
+  const std::size_t limit = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) * 32;
+  const std::string longest(limit - 1, 'x');  // with its NUL, just fits
+  EXPECT_EQ(0, runCommand(longest));
+  EXPECT_EQ((std::vector<std::string>{longest}), commands);
+  try {
+    runCommand(longest + "x");
+    ADD_FAILURE() << "no failure";
+  } catch (const BuildFailure& failure) {
+    EXPECT_EQ("error: command line too long (" + std::to_string(limit) + " bytes)",
+              std::string(failure.what()));
+  }
+  EXPECT_EQ(1u, commands.size());
+}
+
+// A deploy directory that cannot be made stops the build before kvbuild is touched.
+TEST_F(KvmakeTest, DeployThatCannotBeMadeStopsBeforeBuilding) {
+  std::ofstream("deploy") << "a file";
+  fs::create_directories("kvbuild/src");
+  EXPECT_EQ(1, run(DEMO, {"demo"}));
+  EXPECT_EQ("error: cannot create 'deploy/demo'\n", printed);
+  EXPECT_TRUE(commands.empty());
+  EXPECT_TRUE(fs::exists("kvbuild/src"));
+}
+
 }  // namespace
 }  // namespace kvmake

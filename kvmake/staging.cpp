@@ -5,9 +5,10 @@
 #include "util/util.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace kvmake {
@@ -15,16 +16,20 @@ namespace {
 
 using util::say;
 
-// Copies one file byte for byte. Prints "cannot open '<source>'" or "cannot create
-// '<destination>'" (the destination is created even when the source cannot be read).
+// Copies one regular file byte for byte into a new file that appears only when it is complete.
+// Prints "cannot open '<source>'" (then an empty destination is made, as always), "cannot create
+// '<destination>'", "cannot read '<source>'" or "cannot write '<destination>'"; after a read or
+// write error nothing is left at the destination.
 void copyFile(const std::string& source, const std::string& destination) {
-  const util::Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  const util::Fd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  // Only a regular file: a FIFO would wait for a writer for ever, a device never end.
+  const util::Fd in = util::openRegular(source);
+  util::OutputFile out(destination);
   if (!in) {
     say("cannot open '%s'\n", source);
+    out.commit();
     return;
   }
-  if (!out) {
+  if (!out.isOpen()) {
     say("cannot create '%s'\n", destination);
     return;
   }
@@ -35,29 +40,59 @@ void copyFile(const std::string& source, const std::string& destination) {
       say("cannot read '%s'\n", source);
       return;
     }
-    if (n == 0) return;
-    if (!util::writeAll(out.get(), block.data(), static_cast<std::size_t>(n))) {
-      say("cannot write '%s'\n", destination);
-      return;
-    }
+    if (n == 0) break;
+    if (!out.write(std::string_view(block.data(), static_cast<std::size_t>(n)))) break;
   }
+  // A full disk often shows only when the file is closed.
+  if (!out.commit()) say("cannot write '%s'\n", destination);
 }
 
-// The qorjp command line for one file: "qorjp SRC -o OUT" and " -s NAME VALUE" for every
-// define, newest first, nothing quoted. OUT is `destination` cut at its last '.'.
+// Whether the shell reads `c` as itself wherever it stands in a word.
+bool isPlain(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_./+,:@%=-").find(c) != std::string_view::npos;
+}
+
+// `path` as one word for the shell, whatever its bytes: as it is when every byte is plain (so
+// ordinary names give the command lines they always gave), else in single quotes.
+std::string shellWord(const std::string& path) {
+  bool plain = !path.empty();
+  for (const char c : path) plain = plain && isPlain(c);
+  if (plain) return path;
+  std::string word = "'";
+  for (const char c : path) {
+    if (c == '\'') {
+      word += "'\\''";  // ends the quoted part, adds the quote itself, starts a new one
+    } else {
+      word += c;
+    }
+  }
+  return word + "'";
+}
+
+}  // namespace
+
 std::string qorjpCommand(const std::string& source, const std::string& destination,
                          const defines::DefineTable& table) {
-  std::string command = "qorjp " + source + " -o " + destination.substr(0, destination.rfind('.'));
+  std::string command = "qorjp " + shellWord(source) + " -o " +
+                        shellWord(destination.substr(0, destination.rfind('.')));
   for (const defines::DefineEntry* e = table.firstDefine(); e; e = e->next.get()) {
     command.append(" -s ").append(e->name).append(" ").append(e->value);
   }
   return command;
 }
 
+namespace {
+
 // Preprocesses (path contains ".kvp") or copies one file.
 void processFile(const std::string& source, const std::string& destination,
                  const defines::DefineTable& table) {
   if (source.find(".kvp") == std::string::npos) return copyFile(source, destination);
+  // Checked here as well: qorjp would wait for ever on a FIFO and read a device without end.
+  if (!util::openRegular(source)) {
+    say("cannot open '%s'\n", source);
+    return;
+  }
   // qorjp's own status is not looked at: a file it could not write shows in the compile step.
   runCommand(qorjpCommand(source, destination, table));
 }
@@ -72,22 +107,46 @@ std::vector<std::string> listDirectory(const std::string& path) {
   return names;
 }
 
-}  // namespace
+// A directory on the path from the staged source directory down to where the walk is.
+struct DirId {
+  dev_t dev;
+  ino_t ino;
+  bool operator==(const DirId&) const = default;
+};
 
-void copySources(const std::string& source, const std::string& destination,
-                 const defines::DefineTable& table) {
+// Stages `source` into `destination`; `path` holds the directories above and including `source`,
+// so that a directory link back up is stepped over instead of followed for ever.
+void stageDirectory(const std::string& source, const std::string& destination,
+                    const defines::DefineTable& table, std::vector<DirId>& path) {
   for (const std::string& name : listDirectory(source)) {
     if (name == "." || name == ".." || name.back() == '~') continue;
     const std::string from = source + "/" + name;
     const std::string to = destination + "/" + name;
     struct stat st;
     if (::stat(from.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      const DirId id{st.st_dev, st.st_ino};
+      if (std::find(path.begin(), path.end(), id) != path.end()) {
+        say("skipping '%s': directory cycle\n", from);
+        continue;
+      }
       ::mkdir(to.c_str(), 0777);
-      copySources(from, to, table);
+      path.push_back(id);
+      stageDirectory(from, to, table, path);
+      path.pop_back();
     } else {
       processFile(from, to, table);
     }
   }
+}
+
+}  // namespace
+
+void copySources(const std::string& source, const std::string& destination,
+                 const defines::DefineTable& table) {
+  std::vector<DirId> path;
+  struct stat st;
+  if (::stat(source.c_str(), &st) == 0) path.push_back({st.st_dev, st.st_ino});
+  stageDirectory(source, destination, table, path);
 }
 
 }  // namespace kvmake

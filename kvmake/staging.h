@@ -1,7 +1,8 @@
 // Staging: mirrors a source directory into the staging directory. Files whose path contains
 // ".kvp" go through qorjp (started by its bare name, with every define of the build's table,
-// newest first); every other file is copied byte for byte. Editor backups (names ending in '~')
-// are skipped, directories too. Problems are printed and the walk goes on.
+// newest first); every other regular file is copied byte for byte. Editor backups (names ending
+// in '~') are skipped. Directory links are followed, but never into a directory already on the
+// way down. Problems are printed and the walk goes on.
 #pragma once
 
 #include <string>
@@ -14,7 +15,17 @@ namespace kvmake {
 
 // Stages the contents of directory `source` into the existing directory `destination`, handing
 // `table` to qorjp. A source that cannot be listed stages nothing and prints nothing.
+// Anything but a regular file or a directory (a FIFO, a device, a dangling link) is reported as
+// "cannot open '<path>'"; a directory that leads back up prints "skipping '<path>': directory
+// cycle". A command line too long for the shell throws BuildFailure.
 void copySources(const std::string& source, const std::string& destination,
                  const defines::DefineTable& table);
+
+// The qorjp command for staging `source` as `destination` cut at its last '.': "qorjp SRC -o
+// OUT", then " -s NAME VALUE" for every define of `table`, newest first. SRC and OUT stand as they
+// are when they hold only plain bytes ([A-Za-z0-9_./+,:@%=-]), else single-quoted as one shell
+// word; the defines come from KVMakefile and stand as they are.
+std::string qorjpCommand(const std::string& source, const std::string& destination,
+                         const defines::DefineTable& table);
 
 }  // namespace kvmake

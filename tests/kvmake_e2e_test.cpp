@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -126,12 +129,15 @@ class KvmakeProject : public e2e::DirTest {
     fs::permissions(at(rel), fs::perms::owner_all, fs::perm_options::add);
   }
 
-  Result run(const Args& args, std::chrono::milliseconds limit) const {
+  // PATH with bin/ and qorjp's directory first.
+  e2e::Env toolPath() const {
     const char* inherited = std::getenv("PATH");
-    const std::string path = at("bin").string() + ":" +
-                             fs::path(QORJP_PATH).parent_path().string() + ":" +
-                             (inherited != nullptr ? inherited : "/usr/bin:/bin");
-    Result r = e2e::runIn(dir(), KVMAKE_PATH, args, limit, {{"PATH", path}});
+    return {{"PATH", at("bin").string() + ":" + fs::path(QORJP_PATH).parent_path().string() + ":" +
+                         (inherited != nullptr ? inherited : "/usr/bin:/bin")}};
+  }
+
+  Result run(const Args& args, std::chrono::milliseconds limit) const {
+    Result r = e2e::runIn(dir(), KVMAKE_PATH, args, limit, toolPath());
     EXPECT_FALSE(r.timedOut) << "kvmake did not finish within the time limit";
     EXPECT_EQ(0, r.signal) << "kvmake was ended by a signal";
     return r;
@@ -1166,6 +1172,204 @@ INSTANTIATE_TEST_SUITE_P(
                     "-s TARGET_CLDC 1.1",
                     "demo yes RELEASE A b 1.1\n"}),
     caseName<DefinesCase>);
+
+// Staged names reach qorjp as one word each, whatever their bytes: every file is staged under
+// its own name and nothing in a name runs. A sources path that begins with '-' is qorjp's input.
+TEST_F(Kvmake, StagesEveryNameAsItIs) {
+  write("KVMakefile", demoMakefile("  sources = -lead\n", "  sources = src\n"));
+  write("-lead/Lead.java.kvp", "$TARGET$\n");
+  const std::string names[] = {"$(touch PWNED)",
+                               "a;touch X;",
+                               "`touch BQ`",
+                               "n\ntouch NL\n",
+                               "two  words",
+                               "it's \"q\"",
+                               "-o",
+                               "caf\xc3\xa9\xff",
+                               "*"};
+  Files expected = {{"Lead.java", "demo\n"}};
+  for (const std::string& name : names) {
+    write("src/" + name + ".java.kvp", "$TARGET$\n");
+    write("src/" + name + ".txt", name);
+    expected[name + ".java"] = "demo\n";
+    expected[name + ".txt"] = name;
+  }
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(built("demo"), r.out);
+  EXPECT_EQ(expected, tree("kvbuild/src"));
+  for (const char* ran : {"PWNED", "X", "BQ", "NL"}) EXPECT_FALSE(exists(ran)) << ran;
+}
+
+// Only regular files are read: FIFOs and devices are reported like files that cannot be opened,
+// and the build goes on.
+TEST_F(Kvmake, ReportsSpecialFilesAsCannotOpen) {
+  write("KVMakefile", demoMakefile("", "  sources = src\n"));
+  write("src/ok.txt", "ok\n");
+  for (const char* fifo : {"src/pipe.txt", "src/pipe.java.kvp"}) {
+    ASSERT_EQ(0, ::mkfifo(at(fifo).c_str(), 0666));
+  }
+  fs::create_symlink("/dev/zero", at("src/zero.txt"));
+  fs::create_symlink("/dev/zero", at("src/zero.java.kvp"));
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(0, r.status);
+  Lines out = splitLines(r.out);
+  ASSERT_LE(6u, out.size());
+  std::sort(out.begin() + 2, out.begin() + 6);  // in the listing's order
+  Lines expected = buildLines("demo");
+  expected.insert(expected.begin() + 2,
+                  {"cannot open 'src/pipe.java.kvp'", "cannot open 'src/pipe.txt'",
+                   "cannot open 'src/zero.java.kvp'", "cannot open 'src/zero.txt'"});
+  EXPECT_EQ(expected, out);
+  EXPECT_EQ("ok\n", read("kvbuild/src/ok.txt"));
+  EXPECT_FALSE(exists("kvbuild/src/pipe.java"));
+  EXPECT_FALSE(exists("kvbuild/src/zero.java"));
+}
+
+// Directory links are followed, but never into a directory already on the way down.
+TEST_F(Kvmake, SkipsDirectoryCycles) {
+  write("KVMakefile", demoMakefile("", "  sources = src\n"));
+  write("src/sub/f.txt", "f\n");
+  fs::create_directory_symlink(".", at("src/a"));
+  fs::create_directory_symlink(".", at("src/b"));
+  fs::create_directory_symlink("..", at("src/sub/back"));
+  fs::create_directory_symlink("sub", at("src/link"));
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(0, r.status);
+  Lines out = splitLines(r.out);
+  ASSERT_LE(6u, out.size());
+  std::sort(out.begin() + 2, out.begin() + 6);
+  Lines expected = buildLines("demo");
+  expected.insert(
+      expected.begin() + 2,
+      {"skipping 'src/a': directory cycle", "skipping 'src/b': directory cycle",
+       "skipping 'src/link/back': directory cycle", "skipping 'src/sub/back': directory cycle"});
+  EXPECT_EQ(expected, out);
+  EXPECT_EQ((Files{{"link/", ""}, {"link/f.txt", "f\n"}, {"sub/", ""}, {"sub/f.txt", "f\n"}}),
+            tree("kvbuild/src"));
+}
+
+// Where the JAR cannot go, the build does not start; a KVMakefile that cannot be read says so.
+TEST_F(Kvmake, DeployThatIsAFileStopsBeforeBuilding) {
+  write("KVMakefile", demoMakefile());
+  write("deploy", "a file\n");
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("error: cannot create 'deploy/demo'\n", r.out);
+  EXPECT_TRUE(log().empty());
+  EXPECT_FALSE(exists("kvbuild"));
+}
+
+TEST_F(Kvmake, KvmakefileThatIsADirectoryCannotBeRead) {
+  fs::create_directories(at("KVMakefile"));
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("error: cannot read 'KVMakefile'\n", r.out);
+}
+
+// A second kvmake in the same directory waits for the first: the compiler of the first starts
+// it and goes on only once it waits.
+TEST_F(Kvmake, SecondRunWaitsForTheFirst) {
+  const std::string d = dir().string();
+  installTools({{"javac",
+                 {.extra = "if [ ! -e '" + d + "/second.started' ]; then\n  : > '" + d +
+                           "/second.started'\n  ( cd '" + d +
+                           "' && exec '" KVMAKE_PATH "' demo > second.out 2>&1 ) &\n"
+                           "  for i in $(seq 200); do grep -q Waiting '" +
+                           d + "/second.out' 2>/dev/null && break; sleep 0.05; done\n  cp '" + d +
+                           "/second.out' '" + d + "/second.early'\nfi\n"}}});
+  write("KVMakefile", demoMakefile());
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(built("demo"), r.out);
+  EXPECT_EQ("Waiting for another kvmake in this directory to finish...\n", read("second.early"));
+  const std::string second =
+      "Waiting for another kvmake in this directory to finish...\n" + built("demo");
+  for (int i = 0; i < 600 && e2e::readFile(at("second.out")) != second; ++i) {
+    ::usleep(50000);
+  }
+  EXPECT_EQ(second, read("second.out"));
+  EXPECT_EQ((Lines{JAVAC, PREVERIFY, JAR, JAVAC, PREVERIFY, JAR}), log());
+}
+
+// A command too long to be one argument of the shell stops the build at once.
+TEST_F(Kvmake, CommandTooLongForTheShellStopsTheBuild) {
+  const std::string value(40, 'v');
+  std::string defines;
+  std::size_t qorjp = std::string("qorjp src/A.java.kvp -o kvbuild/src/A.java").size() +
+                      std::string(" -s DEBUG DEBUG -s TARGET demo").size() +
+                      std::string(" -s TARGET_MIDP 2.0 -s TARGET_CLDC 1.1").size();
+  std::string jars;
+  std::string classPath;
+  for (int i = 0; i < 3000; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%04d", i);
+    defines += "define { name = D" + std::string(name) + " value = " + value + " }\n";
+    qorjp += (std::string(" -s D") + name + " " + value).size();
+    jars += "jar = j" + std::string(name) + value + ".jar\n";
+    classPath += (i == 0 ? "lib/j" : ":lib/j") + std::string(name) + value + ".jar";
+  }
+  const std::string javac = "javac -bootclasspath " + classPath +
+                            " -g:source,lines,vars -sourcepath kvbuild/src -classpath "
+                            "kvbuild/src  -d kvbuild/build kvbuild/src/com/example/Game.java";
+  write("src/A.java.kvp", "class A {}\n");
+
+  write("KVMakefile", demoMakefile("", "  sources = src\n" + defines));
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(builtUpTo("demo", "    1. Preprocessing") + "error: command line too long (" +
+                std::to_string(qorjp) + " bytes)\n",
+            r.out);
+  EXPECT_TRUE(log().empty());
+
+  write("KVMakefile", makefile(TOOLS + "bootjars {\n" + jars + "}\n", DEMO));
+  r = kvmake({"demo"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(builtUpTo("demo", "    2. Compiling") + "error: command line too long (" +
+                std::to_string(javac.size()) + " bytes)\n",
+            r.out);
+  EXPECT_TRUE(log().empty());
+}
+
+// A JAD that cannot be written (the disk is full) is not left beside a JAR it does not describe.
+TEST_F(Kvmake, JadThatCannotBeWrittenLeavesNoStaleJad) {
+  // The JAD is larger than one 512-byte block, the manifest is not.
+  write("KVMakefile", demoMakefile("", "", "midlet { title = " + std::string(160, 't') + " }\n"));
+  ASSERT_EQ(0, kvmake({"demo"}).status);
+  ASSERT_LT(512u, read("deploy/demo/game.jad").size());
+  ASSERT_GE(512u, read("kvbuild/MANIFEST.MF").size());
+  fs::remove(at("tools.log"));
+  installTools({}, 200);
+  Result r = e2e::runIn(dir(), "/bin/sh",
+                        {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" demo", KVMAKE_PATH},
+                        TIME_LIMIT, toolPath());
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(
+      builtUpTo("demo", "    6. Creating JAD") + "error: cannot create 'deploy/demo/game.jad'\n",
+      r.out);
+  EXPECT_EQ(std::string(200, '\0'), read("deploy/demo/game.jar"));
+  EXPECT_EQ((std::vector<std::string>{"game.jar"}), [&] {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(at("deploy/demo"))) {
+      names.push_back(e.path().filename().string());
+    }
+    return names;
+  }());
+}
+
+// Progress lines reach a pipe as they are printed: a run killed while writing the manifest (here
+// a FIFO that nobody reads) has shown that step.
+TEST_F(Kvmake, KilledRunHasPrintedItsProgress) {
+  installTools({{"preverify",
+                 {.extra = "mkfifo kvbuild/MANIFEST.MF\nkv=$PPID\n"
+                           "case $(cat /proc/$kv/comm) in sh | dash | bash) "
+                           "kv=$(awk '{print $4}' /proc/$kv/stat) ;; esac\n"
+                           "( sleep 1; kill -KILL $kv ) > /dev/null 2>&1 &\n"}}});
+  write("KVMakefile", demoMakefile());
+  Result r = e2e::runIn(dir(), KVMAKE_PATH, {"demo"}, TIME_LIMIT, toolPath());
+  EXPECT_EQ(SIGKILL, r.signal);
+  EXPECT_EQ(builtUpTo("demo", "    4. Creating manifest"), r.out);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The real tools: a tiny MIDlet compiled for CLDC, obfuscated in release form, preverified, packed
