@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -130,18 +129,6 @@ void lockProject(const util::Fd& kvmakefile) {
   }
 }
 
-// The whole text of the open file `fd`, or nothing when it cannot be read.
-std::optional<std::string> readAll(const util::Fd& fd) {
-  std::string text;
-  std::string block(std::size_t{1} << 16, '\0');
-  for (;;) {
-    const ssize_t n = util::readSome(fd.get(), block.data(), block.size());
-    if (n < 0) return std::nullopt;
-    if (n == 0) return text;
-    text.append(block, 0, static_cast<std::size_t>(n));
-  }
-}
-
 }  // namespace
 
 int runKvmake(const std::vector<std::string>& args) {
@@ -165,16 +152,16 @@ int runKvmake(const std::vector<std::string>& args) {
     return 1;
   }
   lockProject(kvmakefile);
-  const std::optional<std::string> text = readAll(kvmakefile);
-  if (!text) {
+  std::string text;
+  if (!util::readUpTo(kvmakefile.get(), text.max_size(), text)) {
     util::say("error: cannot read 'KVMakefile'");
     return 1;
   }
-  if (text->empty()) {
+  if (text.empty()) {
     util::say("KVMakefile not found!");
     return 1;
   }
-  std::unique_ptr<QorCFGNode, TreeDeleter> tree(config::parseQorCFGCode(*text));
+  std::unique_ptr<QorCFGNode, TreeDeleter> tree(config::parseQorCFGCode(text));
   Settings settings;
   try {
     settings = buildConfigurations(tree.get(), line);

@@ -41,21 +41,6 @@ bool isTransparent(std::uint32_t p) { return red(p) > 235 && green(p) <= 15 && b
 // SDL_image takes the size of a file in memory as an int; a longer file is not handed to it.
 constexpr std::size_t MAX_FILE_BYTES = INT_MAX;
 
-// Reads from `fd` onto the end of `bytes` until it holds `size` bytes or the file ends. Returns
-// false when a read fails.
-bool readUpTo(int fd, std::size_t size, std::string& bytes) {
-  constexpr std::size_t BLOCK = std::size_t{1} << 16;
-  while (bytes.size() < size) {
-    const std::size_t have = bytes.size();
-    const std::size_t want = std::min(BLOCK, size - have);
-    bytes.resize(have + want);
-    const ssize_t n = util::readSome(fd, bytes.data() + have, want);
-    bytes.resize(have + (n > 0 ? static_cast<std::size_t>(n) : 0));
-    if (n <= 0) return n == 0;
-  }
-  return true;
-}
-
 bool isPng(const std::string& name) {
   return name.find(".png") != std::string::npos || name.find(".PNG") != std::string::npos;
 }
@@ -233,7 +218,7 @@ std::optional<int> processImage(BitWriter& out, const std::string& filename) {
   // A FIFO or a device is never read: reading one could wait for ever.
   const util::Fd fd = util::openRegular(path);
   std::string bytes;
-  if (!fd || !readUpTo(fd.get(), PNG_HEADER_BYTES, bytes)) {
+  if (!fd || !util::readUpTo(fd.get(), PNG_HEADER_BYTES, bytes)) {
     util::say("Cannot open file!");
     return std::nullopt;
   }
@@ -250,7 +235,7 @@ std::optional<int> processImage(BitWriter& out, const std::string& filename) {
     }
   }
   Surface image;
-  if (readUpTo(fd.get(), MAX_FILE_BYTES, bytes) && bytes.size() < MAX_FILE_BYTES) {
+  if (util::readUpTo(fd.get(), MAX_FILE_BYTES, bytes) && bytes.size() < MAX_FILE_BYTES) {
     // The type hint is the one SDL_image takes from a file name, for the formats it cannot tell
     // by their content.
     const std::size_t dot = filename.rfind('.');

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -65,17 +66,24 @@ Fd openRegular(const std::string& path) {
   return fd;
 }
 
+bool readUpTo(int fd, std::size_t size, std::string& bytes) {
+  constexpr std::size_t BLOCK = std::size_t{1} << 16;
+  while (bytes.size() < size) {
+    const std::size_t have = bytes.size();
+    const std::size_t want = std::min(BLOCK, size - have);
+    bytes.resize(have + want);
+    const ssize_t n = readSome(fd, bytes.data() + have, want);
+    bytes.resize(have + (n > 0 ? static_cast<std::size_t>(n) : 0));
+    if (n <= 0) return n == 0;
+  }
+  return true;
+}
+
 std::optional<std::string> readFile(const std::string& path) {
   const Fd fd = openRegular(path);
-  if (!fd) return std::nullopt;
   std::string text;
-  std::string block(std::size_t{1} << 16, '\0');
-  for (;;) {
-    const ssize_t n = readSome(fd.get(), block.data(), block.size());
-    if (n < 0) return std::nullopt;
-    if (n == 0) return text;
-    text.append(block, 0, static_cast<std::size_t>(n));
-  }
+  if (!fd || !readUpTo(fd.get(), text.max_size(), text)) return std::nullopt;
+  return text;
 }
 
 namespace {

@@ -70,6 +70,10 @@ bool writeAll(int fd, const void* data, std::size_t size);
 // cannot be opened or is not a regular file (errno is then EINVAL).
 Fd openRegular(const std::string& path);
 
+// Reads from `fd` onto the end of `bytes` until `bytes` holds `size` bytes or the file ends.
+// Returns false when a read fails (what was read stays in `bytes`).
+bool readUpTo(int fd, std::size_t size, std::string& bytes);
+
 // The whole content of the regular file at `path`, or nothing when it cannot be opened or read
 // or is not a regular file (a directory, a FIFO, a device).
 std::optional<std::string> readFile(const std::string& path);
