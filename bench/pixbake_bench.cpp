@@ -3,21 +3,31 @@
 //
 //   pixbake_bench [--runs N] [--quick] [--keep]
 //
-// The input is the largest set pixbake takes: 255 generated images of 256x128, each with 2048
-// distinct colours once the two lowest bits of every channel are cleared (2047 opaque colours
-// and the key colour), so every colour index is 11 bits wide. The key colour is painted as
-// margins of varying width left and right, above and below a ragged run in every column, as
-// holes inside the runs and as a few empty columns, so that column ranges and run lengths vary
-// from image to image. The images sit in a temporary copy of the layout pixbake expects around
-// its working directory, with a tile table that names them all.
+// The input is 255 generated images of 256x128, each with 2048 distinct colours once the two
+// lowest bits of every channel are cleared (2047 opaque colours and the key colour), so every
+// colour index is 11 bits wide. The key colour is painted as margins of varying width left and
+// right, above and below a ragged run in every column, as holes inside the runs and as a few
+// empty columns, so that column ranges and run lengths vary from image to image.
 //
-// 1. pixbake, started in its working directory; the floor, pixbake_floor on the images
-//    directory: decoding with SDL_image and converting with SDL, as pixbake does, and nothing
-//    else. pixbake's cost over the floor is its palette, encoding and file writing.
-// 2. One untimed run of each checks the results: pixbake exits 0 and prints one line per image
-//    with the column range and record size the generator expects, and the archive holds every
-//    image, with the ids of the tile table and records that start where the head says. Then both
-//    run interleaved, best of N each, so that drift in the machine's load hits both alike.
+// One archive cannot hold them all: the head keeps a record's position in 16 bits, so no record
+// may start past byte 65535 of the data, and a record of this size takes 24 to 49 KB. The images
+// are split as a user splits them, from the record sizes the generator computes: each archive
+// takes images in turn while every one of its records would start within the limit, whatever
+// the order of the directory listing that pixbake packs them in. Each archive gets its own
+// temporary copy of the layout pixbake expects around its working directory, with a tile table
+// that names its images.
+//
+// 1. pixbake, started in each archive's working directory in turn; the floor, pixbake_floor on
+//    each archive's images directory in turn: decoding with SDL_image and converting with SDL,
+//    as pixbake does, and nothing else. Both start as many processes, so pixbake's cost over the
+//    floor is its palette, encoding and file writing. One pass over all archives is one
+//    measurement: its time is the sum of the runs, its peak RSS the largest of them.
+// 2. One untimed pass of each checks the results: every pixbake run exits 0 and prints one line
+//    per image with the column range and record size the generator expects, and every archive
+//    holds its images, with the ids of the tile table and records that start where the head
+//    says. Then both run interleaved, best of N passes each, so that drift in the machine's load
+//    hits both alike. Beside them, a run of each on an empty images directory measures what
+//    starting one process costs, to show its share of a pass.
 //
 // Every program is started by fork/exec without a shell, its output going to a file; the time
 // spans fork to reaping and the peak RSS comes from wait4. The exit status does not depend on
@@ -53,18 +63,26 @@ using bench::writeText;
 
 constexpr double MIB = 1024.0 * 1024.0;
 constexpr double TIME_RATIO_GOAL = 1.5;  // pixbake time / floor time at most this
+// Runs of each program on an empty images directory per timed pass, the best of them being
+// the cost of starting one process: short enough to need several.
+constexpr int STARTS_PER_RUN = 3;
 
 constexpr int WIDTH = 256;  // the largest image pixbake accepts
 constexpr int HEIGHT = 128;
 constexpr int OPAQUE_COLORS = 2047;  // with the key colour, the 2048 a record can index
 constexpr Rgba KEY{255, 0, 255, 255};
 
+// What one archive holds: the count is one byte and the head keeps each record's position in 16
+// bits.
+constexpr std::size_t ARCHIVE_IMAGES = 255;
+constexpr long long LAST_RECORD_START = 65535;
+
 // ---------------------------------------------------------------------------------------------
 // Command line
 
 struct Options {
   int runs = 3;
-  int images = 255;  // the most one archive holds
+  int images = 255;  // the most one archive could name, were the records small
   bool keep = false;
 };
 
@@ -109,16 +127,18 @@ void addRun(Measurement& m, const RunResult& r) {
 // pixbake finds everything from its working directory: images two levels up, the tile table
 // and the archive's directory three levels up.
 struct Layout {
+  std::string root;
   std::string work;     // <root>/art/tools/pixbake, pixbake's working directory
   std::string images;   // <root>/art/images
   std::string tiles;    // <root>/vivevoziv/tiles.txt
   std::string archive;  // <root>/Zubrin/res/grr
 
-  explicit Layout(const TempDir& tmp)
-      : work(tmp.file("art/tools/pixbake")),
-        images(tmp.file("art/images")),
-        tiles(tmp.file("vivevoziv/tiles.txt")),
-        archive(tmp.file("Zubrin/res/grr")) {}
+  explicit Layout(const std::string& dir)
+      : root(dir),
+        work(dir + "/art/tools/pixbake"),
+        images(dir + "/art/images"),
+        tiles(dir + "/vivevoziv/tiles.txt"),
+        archive(dir + "/Zubrin/res/grr") {}
 
   bool create() const {
     std::error_code ec;
@@ -227,16 +247,55 @@ void describe(const std::vector<Rgba>& px, GeneratedImage& img) {
   img.recordBytes = static_cast<int>(bits / 8 + 1);  // the flush always adds a byte
 }
 
-struct InputSet {
+// The images of one archive in their own layout, with the programs that pack and convert them.
+struct Group {
+  Layout layout;
   std::vector<GeneratedImage> images;
+  long long dataBytes = 0;       // the records' sizes added up
+  long long smallestRecord = 0;  // 0 while there is none
+  Command pixbake, floor;
+
+  explicit Group(const std::string& dir) : layout(dir) {}
+
+  // Whether `img` may join: pixbake packs in the order of the directory listing, which is not
+  // the order the images were written in, so the latest record starts at most where all but the
+  // smallest one end; only where a record starts is limited, not where it ends.
+  bool takes(const GeneratedImage& img) const {
+    if (images.empty()) return true;
+    long long smallest = std::min<long long>(smallestRecord, img.recordBytes);
+    return images.size() < ARCHIVE_IMAGES &&
+           dataBytes + img.recordBytes - smallest <= LAST_RECORD_START;
+  }
+  void add(const GeneratedImage& img) {
+    smallestRecord =
+        images.empty() ? img.recordBytes : std::min<long long>(smallestRecord, img.recordBytes);
+    images.push_back(img);
+    dataBytes += img.recordBytes;
+  }
+};
+
+struct InputSet {
+  std::vector<Group> groups;
+  std::size_t images = 0;
   long long pngBytes = 0;
+  long long recordBytes = 0;
+  int fewestColors = OPAQUE_COLORS + 1, mostColors = 0;
   bool ok = true;
 };
 
-// Writes the images and the tile table that names them ("tile" and "gfx" entries alternate).
-InputSet writeInput(const Layout& layout, int count) {
-  InputSet set;
+// The tile table that names `images` ("tile" and "gfx" entries alternate with the ids).
+std::string tileTable(const std::vector<GeneratedImage>& images) {
   std::string table = "directory images\n";
+  for (const GeneratedImage& img : images)
+    table += (img.id % 2 == 1 ? "tile " : "gfx ") + std::to_string(img.id) + " " + img.name +
+             (img.id % 2 == 1 ? " 0\n" : "\n");
+  return table;
+}
+
+// Writes the images, each into the current archive's layout while its record may still start
+// there and into a new archive's otherwise, then each archive's tile table.
+InputSet writeInput(const TempDir& tmp, int count) {
+  InputSet set;
   for (int i = 0; i < count; ++i) {
     GeneratedImage img;
     char name[32];
@@ -245,14 +304,26 @@ InputSet writeInput(const Layout& layout, int count) {
     img.id = i + 1;
     std::vector<Rgba> px = paintImage(i);
     describe(px, img);
-    std::string path = layout.images + "/" + img.name;
+    if (set.groups.empty() || !set.groups.back().takes(img)) {
+      char dir[32];
+      std::snprintf(dir, sizeof dir, "archive%03zu", set.groups.size());
+      set.groups.emplace_back(tmp.file(dir));
+      if (!set.groups.back().layout.create()) set.ok = false;
+    }
+    Group& group = set.groups.back();
+    std::string path = group.layout.images + "/" + img.name;
     if (!writePng(path, WIDTH, HEIGHT, px)) set.ok = false;
-    set.pngBytes += static_cast<long long>(fs::file_size(path));
-    table += (i % 2 == 0 ? "tile " : "gfx ") + std::to_string(img.id) + " " + img.name +
-             (i % 2 == 0 ? " 0\n" : "\n");
-    set.images.push_back(img);
+    std::error_code ec;
+    std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec) set.pngBytes += static_cast<long long>(size);
+    group.add(img);
+    ++set.images;
+    set.recordBytes += img.recordBytes;
+    set.fewestColors = std::min(set.fewestColors, img.colors);
+    set.mostColors = std::max(set.mostColors, img.colors);
   }
-  if (!writeText(layout.tiles, table)) set.ok = false;
+  for (const Group& group : set.groups)
+    if (!writeText(group.layout.tiles, tileTable(group.images))) set.ok = false;
   return set;
 }
 
@@ -261,7 +332,7 @@ InputSet writeInput(const Layout& layout, int count) {
 
 // Compares pixbake's progress lines with what the generator expects; returns the first
 // difference, or "" when every image was encoded as expected.
-std::string checkMessages(const std::string& text, const InputSet& input) {
+std::string checkMessages(const std::string& text, const std::vector<GeneratedImage>& images) {
   std::size_t lines = 0, from = 0;
   while (from < text.size()) {
     std::size_t end = text.find('\n', from);
@@ -274,9 +345,9 @@ std::string checkMessages(const std::string& text, const InputSet& input) {
                     "Processing %63[^:]:  %d -> %d   %d colors = %d bits, total %d bytes", name,
                     &first, &last, &colors, &width, &bytes) != 6)
       return "unexpected line: " + line;
-    auto it = std::find_if(input.images.begin(), input.images.end(),
+    auto it = std::find_if(images.begin(), images.end(),
                            [&](const GeneratedImage& g) { return g.name == name; });
-    if (it == input.images.end()) return "line for an unknown file: " + line;
+    if (it == images.end()) return "line for an unknown file: " + line;
     if (first != it->firstColumn || last != it->lastColumn || colors != it->colors || width != 11 ||
         bytes != it->recordBytes)
       return "expected columns " + std::to_string(it->firstColumn) + " -> " +
@@ -284,21 +355,21 @@ std::string checkMessages(const std::string& text, const InputSet& input) {
              " colors, 11 bits, " + std::to_string(it->recordBytes) + " bytes: " + line;
     ++lines;
   }
-  if (lines != input.images.size())
-    return std::to_string(lines) + " progress lines for " + std::to_string(input.images.size()) +
+  if (lines != images.size())
+    return std::to_string(lines) + " progress lines for " + std::to_string(images.size()) +
            " images";
   return "";
 }
 
 // Reads the archive back: the count, one head entry per image with the ids of the tile table,
-// each position (kept to its lowest 16 bits) where the records before it end, and there a record
-// of an image of 256x128 with 11-bit indices.
-std::string checkArchive(const std::string& archive, const InputSet& input) {
+// each position where the records before it end, and there a record of an image of 256x128 with
+// 11-bit indices. The split keeps every position within 16 bits, so none may have wrapped.
+std::string checkArchive(const std::string& archive, const std::vector<GeneratedImage>& images) {
   std::string a = readFile(archive);
   auto byte = [&](std::size_t i) -> unsigned { return static_cast<unsigned char>(a[i]); };
-  std::size_t n = input.images.size();
+  std::size_t n = images.size();
   std::size_t dataBytes = 0;
-  for (const GeneratedImage& g : input.images) dataBytes += static_cast<std::size_t>(g.recordBytes);
+  for (const GeneratedImage& g : images) dataBytes += static_cast<std::size_t>(g.recordBytes);
   if (a.empty()) return "archive missing or empty";
   if (byte(0) != n)
     return "first byte " + std::to_string(byte(0)) + ", expected " + std::to_string(n);
@@ -310,18 +381,17 @@ std::string checkArchive(const std::string& archive, const InputSet& input) {
   std::size_t offset = 0;  // where the next record starts in the data section
   for (std::size_t e = 0; e < n; ++e) {
     std::string entry = "head entry " + std::to_string(e) + ": ";
-    auto image =
-        std::find_if(input.images.begin(), input.images.end(), [&](const GeneratedImage& g) {
-          return static_cast<unsigned>(g.id & 0xFF) == byte(1 + 3 * e);
-        });
-    if (image == input.images.end()) return entry + "unknown id " + std::to_string(byte(1 + 3 * e));
-    std::size_t index = static_cast<std::size_t>(image - input.images.begin());
+    auto image = std::find_if(images.begin(), images.end(), [&](const GeneratedImage& g) {
+      return static_cast<unsigned>(g.id & 0xFF) == byte(1 + 3 * e);
+    });
+    if (image == images.end()) return entry + "unknown id " + std::to_string(byte(1 + 3 * e));
+    std::size_t index = static_cast<std::size_t>(image - images.begin());
     if (seen[index]) return entry + "id " + std::to_string(image->id) + " again";
     seen[index] = true;
     unsigned position = byte(2 + 3 * e) | byte(3 + 3 * e) << 8;
-    if (position != (offset & 0xFFFF))
+    if (position != offset)
       return entry + "position " + std::to_string(position) + ", expected " +
-             std::to_string(offset & 0xFFFF);
+             std::to_string(offset);
     std::size_t at = dataStart + offset;
     std::uint32_t header = byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16;
     // index width 4 bits, width 8 bits (256 kept as 0), height 7 bits (128 kept as 0)
@@ -333,41 +403,108 @@ std::string checkArchive(const std::string& archive, const InputSet& input) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Passes over the archives
+
+// pixbake in the layout's working directory; the outputs of an earlier run are removed first.
+Command pixbakeCommand(const Layout& layout) {
+  Command c = bench::loggedCommand({KV_PIXBAKE_PATH}, layout.work, layout.root + "/pixbake.out");
+  c.outputs = {layout.work + "/head", layout.work + "/data", layout.archive};
+  return c;
+}
+
+Command floorCommand(const Layout& layout) {
+  return bench::loggedCommand({KV_PIXBAKE_FLOOR_PATH, layout.images}, "",
+                              layout.root + "/floor.out");
+}
+
+// Runs one program for every archive, one after another, as one measurement: the times add up,
+// the peak RSS is the largest of them, and the first failure ends the pass with its status.
+RunResult runPass(const std::vector<Group>& groups, Command Group::*program) {
+  RunResult pass;
+  pass.exitStatus = 0;
+  for (const Group& g : groups) {
+    RunResult r = runOnce(g.*program);
+    pass.seconds += r.seconds;
+    pass.maxRssKb = std::max(pass.maxRssKb, r.maxRssKb);
+    if (r.exitStatus != 0) {
+      pass.exitStatus = r.exitStatus;
+      pass.signal = r.signal;
+      break;
+    }
+  }
+  return pass;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Report
 
-void printRow(const char* label, const Measurement& m, const InputSet& input) {
+void printRow(const char* label, const Measurement& m, std::size_t images) {
   if (m.failedStatus != 0) {
     std::printf("%-8s FAILED with exit status %d\n", label, m.failedStatus);
     return;
   }
-  double pixels = static_cast<double>(input.images.size()) * WIDTH * HEIGHT;
+  double pixels = static_cast<double>(images) * WIDTH * HEIGHT;
   std::printf("%-8s %5d %10.3f %10.2f %10.1f %8.1f MiB\n", label, m.runs, m.bestSeconds,
-              m.bestSeconds * 1e3 / static_cast<double>(input.images.size()),
-              pixels / 1e6 / m.bestSeconds, static_cast<double>(m.peakRssKb) / 1024.0);
+              m.bestSeconds * 1e3 / static_cast<double>(images), pixels / 1e6 / m.bestSeconds,
+              static_cast<double>(m.peakRssKb) / 1024.0);
 }
 
-// The untimed first runs; returns whether both did their job.
-bool checkRuns(const Command& pixbake, const Command& floor, const Layout& layout,
-               const InputSet& input) {
-  section("Checks (one untimed run each)");
-  RunResult p = runOnce(pixbake);
-  std::string problem = p.exitStatus != 0 ? "exit status " + std::to_string(p.exitStatus) : "";
-  if (problem.empty()) problem = checkMessages(readFile(pixbake.stdoutPath), input);
-  if (problem.empty()) problem = checkArchive(layout.archive, input);
+// pixbake's untimed first pass: "" when every archive is as expected, else the first fault.
+std::string checkPixbake(const InputSet& input, long long& archiveBytes) {
+  archiveBytes = 0;
+  for (std::size_t i = 0; i < input.groups.size(); ++i) {
+    const Group& g = input.groups[i];
+    RunResult r = runOnce(g.pixbake);
+    std::string problem = r.exitStatus != 0 ? "exit status " + std::to_string(r.exitStatus) : "";
+    if (problem.empty()) problem = checkMessages(readFile(g.pixbake.stdoutPath), g.images);
+    if (problem.empty()) problem = checkArchive(g.layout.archive, g.images);
+    if (!problem.empty())
+      return "archive " + std::to_string(i) + " (from " + g.images.front().name + "): " + problem;
+    archiveBytes += bench::fileSize(g.layout.archive);
+  }
+  return "";
+}
+
+// The floor's untimed first pass: "" when every run converted all images of its directory.
+std::string checkFloor(const InputSet& input, long long& pixels) {
+  pixels = 0;
+  for (std::size_t i = 0; i < input.groups.size(); ++i) {
+    const Group& g = input.groups[i];
+    RunResult r = runOnce(g.floor);
+    std::string line = readFile(g.floor.stdoutPath);
+    line = line.substr(0, line.find('\n'));
+    int images = 0, failed = 0;
+    long long converted = 0;
+    if (r.exitStatus != 0 ||
+        std::sscanf(line.c_str(), "%d images, %lld pixels converted, %d failed", &images,
+                    &converted, &failed) != 3 ||
+        images != static_cast<int>(g.images.size()) || failed != 0)
+      return "directory " + std::to_string(i) + ": exit " + std::to_string(r.exitStatus) + " for " +
+             std::to_string(g.images.size()) + " images: " + line;
+    pixels += converted;
+  }
+  return "";
+}
+
+// The untimed first passes; returns whether both did their job.
+bool checkRuns(const InputSet& input) {
+  section("Checks (one untimed pass each)");
+  long long archiveBytes = 0, pixels = 0;
+  std::string problem = checkPixbake(input, archiveBytes);
   if (problem.empty())
     std::printf(
-        "pixbake: exit 0, %zu images encoded as expected, archive %lld bytes, first "
-        "byte %zu\n",
-        input.images.size(), static_cast<long long>(fs::file_size(layout.archive)),
-        input.images.size());
+        "pixbake: exit 0 for each of %zu archives, %zu images encoded as expected, "
+        "archives %lld bytes in all\n",
+        input.groups.size(), input.images, archiveBytes);
   else
     std::printf("pixbake: FAILED: %s\n", problem.c_str());
-
-  RunResult f = runOnce(floor);
-  std::string floorLine = readFile(floor.stdoutPath);
-  floorLine = floorLine.substr(0, floorLine.find('\n'));
-  std::printf("floor:   exit %d, %s\n", f.exitStatus, floorLine.c_str());
-  return problem.empty() && f.exitStatus == 0;
+  std::string floorProblem = checkFloor(input, pixels);
+  if (floorProblem.empty())
+    std::printf("floor:   exit 0 for each of %zu directories, %zu images, %lld pixels converted\n",
+                input.groups.size(), input.images, pixels);
+  else
+    std::printf("floor:   FAILED: %s\n", floorProblem.c_str());
+  return problem.empty() && floorProblem.empty();
 }
 
 }  // namespace
@@ -388,8 +525,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   TempDir tmp("pixbake-bench", opts.keep);
-  Layout layout(tmp);
-  if (!tmp.ok() || !layout.create()) {
+  if (!tmp.ok()) {
     std::printf("cannot create a temporary directory\n");
     return 1;
   }
@@ -399,51 +535,75 @@ int main(int argc, char** argv) {
               KV_PIXBAKE_PATH, KV_PIXBAKE_FLOOR_PATH);
 
   section("Input");
-  InputSet input = writeInput(layout, opts.images);
-  if (!input.ok) {
-    std::printf("cannot write the images or the tile table\n");
+  InputSet input = writeInput(tmp, opts.images);
+  // An empty images directory: a run there costs what starting the program costs.
+  Layout empty(tmp.file("empty"));
+  if (!input.ok || !empty.create() || !writeText(empty.tiles, "")) {
+    std::printf("cannot write the images or the tile tables\n");
     return 1;
   }
-  long long recordBytes = 0;
-  int fewest = OPAQUE_COLORS + 1, most = 0;
-  for (const GeneratedImage& g : input.images) {
-    recordBytes += g.recordBytes;
-    fewest = std::min(fewest, g.colors);
-    most = std::max(most, g.colors);
+  std::size_t fewest = ARCHIVE_IMAGES, most = 0;
+  for (Group& g : input.groups) {
+    fewest = std::min(fewest, g.images.size());
+    most = std::max(most, g.images.size());
+    g.pixbake = pixbakeCommand(g.layout);
+    g.floor = floorCommand(g.layout);
   }
   std::printf(
       "%zu RGB PNG images of %dx%d, %d to %d distinct quantised colours each (the key "
       "colour\nand opaque ones), %.2f MiB of PNG, %.1f Mpixels; the records take %.2f MiB\n",
-      input.images.size(), WIDTH, HEIGHT, fewest, most, static_cast<double>(input.pngBytes) / MIB,
-      static_cast<double>(input.images.size()) * WIDTH * HEIGHT / 1e6,
-      static_cast<double>(recordBytes) / MIB);
+      input.images, WIDTH, HEIGHT, input.fewestColors, input.mostColors,
+      static_cast<double>(input.pngBytes) / MIB,
+      static_cast<double>(input.images) * WIDTH * HEIGHT / 1e6,
+      static_cast<double>(input.recordBytes) / MIB);
+  std::string perArchive = std::to_string(fewest) + " images each";
+  if (fewest != most)
+    perArchive = std::to_string(fewest) + " to " + std::to_string(most) + " images";
+  std::printf(
+      "split into %zu archives of %s, so that no record starts past byte %lld of its\n"
+      "archive's data; a pass runs each program once per archive\n",
+      input.groups.size(), perArchive.c_str(), LAST_RECORD_START);
 
-  Command pixbake = bench::loggedCommand({KV_PIXBAKE_PATH}, layout.work, tmp.file("pixbake.out"));
-  pixbake.outputs = {layout.work + "/head", layout.work + "/data", layout.archive};
-  Command floor =
-      bench::loggedCommand({KV_PIXBAKE_FLOOR_PATH, layout.images}, "", tmp.file("floor.out"));
-  bool checked = checkRuns(pixbake, floor, layout, input);
+  bool checked = checkRuns(input);
 
-  section("Runs (interleaved, the best counts)");
-  Measurement p, f;
+  section("Runs (interleaved, the best pass counts)");
+  Command pixbakeStart = pixbakeCommand(empty), floorStart = floorCommand(empty);
+  Measurement p, f, pStart, fStart;
   for (int i = 0; i < opts.runs && p.failedStatus == 0 && f.failedStatus == 0; ++i) {
-    addRun(f, runOnce(floor));
-    addRun(p, runOnce(pixbake));
+    addRun(f, runPass(input.groups, &Group::floor));
+    addRun(p, runPass(input.groups, &Group::pixbake));
+    for (int k = 0; k < STARTS_PER_RUN; ++k) {
+      addRun(fStart, runOnce(floorStart));
+      addRun(pStart, runOnce(pixbakeStart));
+    }
   }
   std::printf("%-8s %5s %10s %10s %10s %12s\n", "program", "runs", "best s", "ms/image", "Mpixel/s",
               "peak RSS");
-  printRow("floor", f, input);
-  printRow("pixbake", p, input);
+  printRow("floor", f, input.images);
+  printRow("pixbake", p, input.images);
 
   std::printf("\n");
   if (p.failedStatus != 0 || f.failedStatus != 0 || !checked) {
     bench::printUnmeasured("pixbake / floor time", "a program failed or its results were wrong");
     return 0;
   }
+  double images = static_cast<double>(input.images);
   bench::printGoal("pixbake / floor time", p.bestSeconds / f.bestSeconds, false, TIME_RATIO_GOAL);
   std::printf("%-22s %8.1f ms (%.2f ms per image): palette, encoding and writing\n",
               "pixbake - floor", (p.bestSeconds - f.bestSeconds) * 1e3,
-              (p.bestSeconds - f.bestSeconds) * 1e3 / static_cast<double>(input.images.size()));
+              (p.bestSeconds - f.bestSeconds) * 1e3 / images);
+  if (pStart.failedStatus != 0 || fStart.failedStatus != 0) {
+    std::printf("%-22s not measured: a run on an empty images directory failed\n",
+                "start-up share");
+  } else {
+    double starts = static_cast<double>(input.groups.size());
+    std::printf(
+        "%-22s %7.1f%% of pixbake, %.1f%% of the floor (%.2f / %.2f ms per process, "
+        "%zu each)\n",
+        "start-up share", pStart.bestSeconds * starts / p.bestSeconds * 100,
+        fStart.bestSeconds * starts / f.bestSeconds * 100, pStart.bestSeconds * 1e3,
+        fStart.bestSeconds * 1e3, input.groups.size());
+  }
   std::printf("%-22s %8.1f MiB / %.1f MiB (%.2fx)\n", "peak RSS pixbake/floor",
               static_cast<double>(p.peakRssKb) / 1024.0, static_cast<double>(f.peakRssKb) / 1024.0,
               static_cast<double>(p.peakRssKb) / static_cast<double>(f.peakRssKb));
