@@ -70,20 +70,6 @@ std::string shellWord(const std::string& path) {
   return word + "'";
 }
 
-}  // namespace
-
-std::string qorjpCommand(const std::string& source, const std::string& destination,
-                         const defines::DefineTable& table) {
-  std::string command = "qorjp " + shellWord(source) + " -o " +
-                        shellWord(destination.substr(0, destination.rfind('.')));
-  for (const defines::DefineEntry* e = table.firstDefine(); e; e = e->next.get()) {
-    command.append(" -s ").append(e->name).append(" ").append(e->value);
-  }
-  return command;
-}
-
-namespace {
-
 // Preprocesses (path contains ".kvp") or copies one file.
 void processFile(const std::string& source, const std::string& destination,
                  const defines::DefineTable& table) {
@@ -140,6 +126,16 @@ void stageDirectory(const std::string& source, const std::string& destination,
 }
 
 }  // namespace
+
+std::string qorjpCommand(const std::string& source, const std::string& destination,
+                         const defines::DefineTable& table) {
+  std::string command = "qorjp " + shellWord(source) + " -o " +
+                        shellWord(destination.substr(0, destination.rfind('.')));
+  for (const defines::DefineEntry* e = table.firstDefine(); e; e = e->next.get()) {
+    command.append(" -s ").append(e->name).append(" ").append(e->value);
+  }
+  return command;
+}
 
 void copySources(const std::string& source, const std::string& destination,
                  const defines::DefineTable& table) {
