@@ -113,10 +113,13 @@ bool obfuscate(const Build& build) {
   script +=
       "-defaultpackage ''\n-overloadaggressively\n-allowaccessmodification\n"
       "-keep public class ** extends javax.microedition.midlet.MIDlet { public *; }\n";
+  for (const std::string& option : s.proguardOptions) script += option + "\n";
   writeFile(PROGUARD_SCRIPT, script);
-  // Its result is not examined: the preverifier, reading what it left, decides.
-  runCommand("java -jar " + s.proguard + " @" + PROGUARD_SCRIPT);
+  // Examined like the compiler: a failed run leaves kvbuild/obfuscated empty or stale, and a
+  // preverifier content with that would have a suite packed without its classes.
+  const int status = runCommand("java -jar " + s.proguard + " @" + PROGUARD_SCRIPT);
   ::unlink(PROGUARD_SCRIPT);
+  if (commandFailed(status)) throw BuildFailure();
   return true;
 }
 

@@ -39,8 +39,18 @@ class KvmakeTest : public ::testing::Test {
   void SetUp() override {
     old_ = fs::current_path();
     fs::current_path(dir_);
+    // The jars and ProGuard the projects name: kvmake looks for them before building.
+    fs::create_directories("lib");
+    fs::create_directories("tools");
+    for (const char* file :
+         {"lib/cldcapi.jar", "lib/midpapi.jar", "lib/extra.jar", "tools/proguard.jar", "pg.jar"}) {
+      std::ofstream{file};
+    }
     setCommandRunner([this](const std::string& command) {
       commands.push_back(command);
+      if (command.ends_with(" @kvbuild.proguardscript.pro")) {
+        proguardScript = read("kvbuild.proguardscript.pro");
+      }
       if (command.rfind("jar cfm ", 0) == 0) {
         const std::string path = command.substr(8, command.find(' ', 8) - 8);
         std::ofstream(path, std::ios::binary) << std::string(jarBytes, 'j');
@@ -88,6 +98,7 @@ class KvmakeTest : public ::testing::Test {
   }
 
   std::vector<std::string> commands;
+  std::string proguardScript;  // the script as ProGuard was started with it
   std::string printed;
   std::string failOn;
   int failStatus = 1 << 8;  // what a command containing `failOn` returns
@@ -110,8 +121,16 @@ const char* const DEMO =
     "config = demo {\n"
     "  mainclass = com.example.Game\n"
     "  jar = game.jar\n"
-    "  win32_proguard = /usr/share/java/proguard.jar\n"
+    "  win32_proguard = tools/proguard.jar\n"
     "}\n";
+
+// DEMO with the given entries added at the end of `common` and of demo.
+std::string demoWith(const std::string& common, const std::string& config) {
+  std::string text = DEMO;
+  text.insert(text.size() - 2, config + "\n");
+  text.insert(text.find("}\nconfig = demo"), common + "\n");
+  return text;
+}
 
 TEST_F(KvmakeTest, DebugBuildRunsTheToolsAndWritesManifestAndJad) {
   ASSERT_EQ(0, run(DEMO, {"demo"}));
@@ -153,7 +172,7 @@ TEST_F(KvmakeTest, ReleaseBuildObfuscatesWithItsScript) {
                    {"--release", "demo"}));
   ASSERT_EQ(5u, commands.size());
   EXPECT_NE(std::string::npos, commands[1].find(" -g:none "));
-  EXPECT_EQ("java -jar /usr/share/java/proguard.jar @kvbuild.proguardscript.pro", commands[2]);
+  EXPECT_EQ("java -jar tools/proguard.jar @kvbuild.proguardscript.pro", commands[2]);
   EXPECT_EQ(
       "preverify -d kvbuild/preverify -classpath lib/midpapi.jar:lib/cldcapi.jar "
       "kvbuild/obfuscated",
@@ -165,6 +184,59 @@ TEST_F(KvmakeTest, ReleaseBuildObfuscatesWithItsScript) {
       "MIDlet-Version: 2\nMicroEdition-Configuration: CLDC-1.1\n"
       "MicroEdition-Profile: MIDP-2.0\n",
       read("kvbuild/MANIFEST.MF"));
+}
+
+// Options of `common` come first, then the configuration's, after kvmake's own seven lines.
+TEST_F(KvmakeTest, ProguardOptionsFollowTheScript) {
+  ASSERT_EQ(0, run(demoWith("proguard { option = '-keep class com.example.Plugin' }",
+                            "proguard { option = -dontnote option }"),
+                   {"--release", "demo"}))
+      << printed;
+  EXPECT_EQ(
+      "-injars kvbuild/build\n-outjars kvbuild/obfuscated\n-libraryjars lib/midpapi.jar\n"
+      "-libraryjars lib/cldcapi.jar\n-defaultpackage ''\n-overloadaggressively\n"
+      "-allowaccessmodification\n"
+      "-keep public class ** extends javax.microedition.midlet.MIDlet { public *; }\n"
+      "-keep class com.example.Plugin\n-dontnote\n",
+      proguardScript);
+}
+
+// A failed ProGuard run leaves nothing worth preverifying: the build stops there.
+TEST_F(KvmakeTest, AFailingProguardEndsTheBuild) {
+  failOn = "java -jar";
+  EXPECT_EQ(1, run(DEMO, {"--release", "demo"}));
+  EXPECT_EQ(0u, commands.back().rfind("java -jar ", 0));
+  EXPECT_TRUE(printed.ends_with("    2. Compiling\n       2b. Obfuscating\n")) << printed;
+  EXPECT_FALSE(fs::exists("kvbuild.proguardscript.pro"));
+}
+
+// A file the tools would be handed by name but is not there stops the build before anything
+// runs; ProGuard is looked for only where it would run.
+TEST_F(KvmakeTest, MissingFilesAreReportedBeforeBuilding) {
+  struct Case {
+    std::string entry;  // added to demo's
+    std::vector<std::string> args;
+    std::string message;  // empty: the build succeeds
+  };
+  const Case cases[] = {
+      {"bootjars { jar = midp20.jar }", {"demo"}, "error: cannot find boot jar 'lib/midp20.jar'\n"},
+      {"win32_bootclasses = api", {"demo"}, "error: cannot find boot jar 'api/midpapi.jar'\n"},
+      {"win32_proguard = tools/pg.jar",
+       {"--release", "demo"},
+       "error: cannot find ProGuard at 'tools/pg.jar'\n"},
+      {"win32_proguard = tools/pg.jar", {"demo"}, ""},
+  };
+  for (const Case& c : cases) {
+    commands.clear();
+    const int status = run(demoWith("", c.entry), c.args);
+    if (c.message.empty()) {
+      EXPECT_EQ(0, status) << c.entry << printed;
+      continue;
+    }
+    EXPECT_EQ(1, status) << c.entry;
+    EXPECT_EQ(c.message, printed) << c.entry;
+    EXPECT_TRUE(commands.empty()) << c.entry;
+  }
 }
 
 TEST_F(KvmakeTest, ValidationReportsTheFirstMissingSetting) {

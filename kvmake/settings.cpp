@@ -3,6 +3,8 @@
 #include "config/config.h"
 #include "kvmake/failure.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -25,6 +27,13 @@ void addBootjar(Build& build, const std::string& name) {
 void processBootjars(Build& build, const QorCFGNode* node) {
   for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
     if (c->name == "jar" && c->value) addBootjar(build, *c->value);
+  }
+}
+
+// Appends the value of every child of `node` named `child` that has one to `list`, in order.
+void appendValues(std::vector<std::string>& list, const QorCFGNode* node, std::string_view child) {
+  for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
+    if (c->name == child && c->value) list.push_back(*c->value);
   }
 }
 
@@ -77,6 +86,8 @@ const Key KEYS[] = {
     {"cldc", &Settings::cldc, "TARGET_CLDC"},
     {"midp", &Settings::midp, "TARGET_MIDP"},
     {"define", applyDefine},
+    {"proguard",
+     [](Build& b, const QorCFGNode* e) { appendValues(b.settings.proguardOptions, e, "option"); }},
 };
 
 const Key* findKey(const std::string& name) {
@@ -124,6 +135,25 @@ void validate(const Settings& s) {
   }
 }
 
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The files the tools are handed by name: a missing one would only show as a compiler stack
+// trace, a flood of unrelated errors or a preverifier that finds nothing. ProGuard runs only in
+// release builds, so only they need it.
+void checkFiles(const Build& build) {
+  const Settings& s = build.settings;
+  for (const std::string& jar : build.bootjars) {
+    const std::string path = s.bootclasses + "/" + jar;
+    if (!exists(path)) throw BuildFailure("error: cannot find boot jar '" + path + "'");
+  }
+  if (build.release && !s.proguard.empty() && !exists(s.proguard)) {
+    throw BuildFailure("error: cannot find ProGuard at '" + s.proguard + "'");
+  }
+}
+
 }  // namespace
 
 Settings carriedOver(const Settings& previous) {
@@ -144,6 +174,7 @@ const QorCFGNode* prepareConfig(Build& build) {
   }
   processConfigNode(build, entry);
   validate(build.settings);
+  checkFiles(build);
   if (build.settings.resources.empty()) build.settings.resources = "res";
   return entry;
 }

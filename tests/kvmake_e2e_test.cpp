@@ -153,6 +153,13 @@ class Kvmake : public KvmakeProject {
   void SetUp() override {
     KvmakeProject::SetUp();
     installTools();
+    // The boot jars and ProGuard the projects name: kvmake looks for them before building.
+    for (const char* jar :
+         {"cldcapi.jar", "midpapi.jar", "a.jar", "b.jar", "c.jar", "d.jar", "extra.jar"}) {
+      write(std::string("lib/") + jar, "");
+      write(std::string("cfg/") + jar, "");
+    }
+    write("tools/proguard.jar", "");
   }
 
   // (Re)writes the stand-ins; those named in `changed` end and act as given there. The jar tool
@@ -738,6 +745,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     1,
                     "KVMakefile not found!\n"},
+        // The files the tools are handed are looked for before anything is built.
+        MessageCase{"MissingBootJar",
+                    {"demo"},
+                    true,
+                    demoMakefile("", "  bootjars { jar = midp21.jar }\n"),
+                    1,
+                    "error: cannot find boot jar 'lib/midp21.jar'\n"},
+        MessageCase{"MissingProguardInRelease",
+                    {"demo", "--release"},
+                    true,
+                    demoMakefile("  win32_proguard = tools/proguard5.jar\n"),
+                    1,
+                    "error: cannot find ProGuard at 'tools/proguard5.jar'\n"},
         MessageCase{"NoConfigurationEntries",
                     {},
                     true,
@@ -881,13 +901,20 @@ std::vector<FailureCase> failureCases() {
 INSTANTIATE_TEST_SUITE_P(Tools, KvmakeToolFailure, ::testing::ValuesIn(failureCases()),
                          caseName<FailureCase>);
 
-// A failing ProGuard run goes unnoticed: the preverifier's result decides.
-TEST_F(Kvmake, ProguardFailureIsNotExamined) {
-  installTools({{"java", {.status = 1}}});
-  write("KVMakefile", demoMakefile(PROGUARD));
-  Result r = kvmake({"demo", "--release"});
-  EXPECT_EQ(0, r.status);
-  EXPECT_EQ(built("demo", true), r.out);
+// A failing ProGuard run stops the build like the other tools, before the preverifier could
+// pass on what it left.
+TEST_F(Kvmake, ProguardFailureStopsTheBuild) {
+  for (const Tool& ending : {Tool{.status = 1}, Tool{.signal = "KILL"}}) {
+    installTools({{"java", ending}});
+    write("KVMakefile", demoMakefile(PROGUARD));
+    Result r = kvmake({"demo", "--release"});
+    EXPECT_EQ(1, r.status) << ending.signal;
+    EXPECT_EQ(builtUpTo("demo", "(java)", true), r.out);
+    EXPECT_EQ((Lines{JAVAC_RELEASE, "java -jar tools/proguard.jar @kvbuild.proguardscript.pro"}),
+              log());
+    EXPECT_FALSE(exists("deploy/demo/game.jar"));
+    fs::remove(at("tools.log"));
+  }
 }
 
 // Build files that cannot be written, and a JAR that the jar tool did not make.
@@ -1308,6 +1335,7 @@ TEST_F(Kvmake, CommandTooLongForTheShellStopsTheBuild) {
     qorjp += (std::string(" -s D") + name + " " + value).size();
     jars += "jar = j" + std::string(name) + value + ".jar\n";
     classPath += (i == 0 ? "lib/j" : ":lib/j") + std::string(name) + value + ".jar";
+    write("lib/j" + std::string(name) + value + ".jar", "");
   }
   const std::string javac = "javac -bootclasspath " + classPath +
                             " -g:source,lines,vars -sourcepath kvbuild/src -classpath "
