@@ -11,8 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace kvmake {
 namespace {
@@ -21,6 +25,7 @@ using config::getQorCFGNode;
 using config::getQorCFGValue;
 using config::QorCFGNode;
 using util::say;
+namespace fs = std::filesystem;
 
 const char* const PROGUARD_SCRIPT = "kvbuild.proguardscript.pro";
 
@@ -92,12 +97,46 @@ void stage(const Build& build, const QorCFGNode* entry) {
   }
 }
 
+// Every staged .java file, as "kvbuild/src/<path>", sorted byte-wise so that the compiler sees
+// them in the same order on every machine.
+std::vector<std::string> stagedJavaFiles() {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator("kvbuild/src", error);
+       it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (error) break;
+    const std::string path = it->path().generic_string();
+    if (path.ends_with(".java") && it->is_regular_file(error)) files.push_back(path);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 void compile(const Build& build) {
   say("    2. Compiling");
+  std::string sources;
+  if (build.settings.compileAll) {
+    for (const std::string& file : stagedJavaFiles()) sources += " " + shellWord(file);
+  } else {
+    sources = " kvbuild/src/" + build.settings.mainclassFile;
+  }
   runExamined(build.settings.javac + " -bootclasspath " + bootClassPath(build) +
               (build.release ? " -g:none" : " -g:source,lines,vars") +
-              " -sourcepath kvbuild/src -classpath kvbuild/src  -d kvbuild/build kvbuild/src/" +
-              build.settings.mainclassFile);
+              " -sourcepath kvbuild/src -classpath kvbuild/src  -d kvbuild/build" + sources);
+}
+
+// The compiler is given only the main class and finds the rest through it, so a class reached
+// only by name at run time, or a file with an error that nothing uses, would pass unseen. A
+// file counts as compiled when the class of its own name is there; one that holds only classes
+// named otherwise is reported too.
+void warnUncompiled() {
+  const std::string staged = "kvbuild/src/";
+  for (const std::string& file : stagedJavaFiles()) {
+    const std::string stem = file.substr(staged.size(), file.size() - staged.size() - 5);
+    if (!fs::exists("kvbuild/build/" + stem + ".class")) {
+      say("warning: not compiled (nothing refers to it): %s\n", file);
+    }
+  }
 }
 
 // Returns whether ProGuard ran, which decides where the preverifier reads the classes.
@@ -192,6 +231,7 @@ void processConfig(Build& build) {
   }
   stage(build, entry);
   compile(build);
+  if (!build.settings.compileAll) warnUncompiled();
   const bool obfuscated = obfuscate(build);
   preverify(build, obfuscated);
   package(build);

@@ -48,6 +48,12 @@ class KvmakeTest : public ::testing::Test {
     }
     setCommandRunner([this](const std::string& command) {
       commands.push_back(command);
+      if (command.rfind("javac ", 0) == 0) {
+        for (const std::string& made : classesMade) {
+          fs::create_directories(fs::path(made).parent_path());
+          std::ofstream{made};
+        }
+      }
       if (command.ends_with(" @kvbuild.proguardscript.pro")) {
         proguardScript = read("kvbuild.proguardscript.pro");
       }
@@ -98,7 +104,8 @@ class KvmakeTest : public ::testing::Test {
   }
 
   std::vector<std::string> commands;
-  std::string proguardScript;  // the script as ProGuard was started with it
+  std::string proguardScript;            // the script as ProGuard was started with it
+  std::vector<std::string> classesMade;  // the files the compiler's command leaves
   std::string printed;
   std::string failOn;
   int failStatus = 1 << 8;  // what a command containing `failOn` returns
@@ -184,6 +191,47 @@ TEST_F(KvmakeTest, ReleaseBuildObfuscatesWithItsScript) {
       "MIDlet-Version: 2\nMicroEdition-Configuration: CLDC-1.1\n"
       "MicroEdition-Profile: MIDP-2.0\n",
       read("kvbuild/MANIFEST.MF"));
+}
+
+// The compiler gets the main class's source, or with `compile = all` every staged .java file in
+// byte order, each one shell word. Without it, a staged file that left no class of its own name
+// is named after compiling; with it, nothing is.
+TEST_F(KvmakeTest, CompileAllGivesEverySourceAndOtherwiseUncompiledOnesAreNamed) {
+  for (const char* file : {"com/example/Game.java", "com/example/Plugin.java", "Z.java",
+                           "two words.java", "util/Text.java", "notes.txt", "B.java.txt"}) {
+    fs::create_directories((fs::path("src") / file).parent_path());
+    std::ofstream("src/" + std::string(file)) << "class X {}\n";
+  }
+  classesMade = {"kvbuild/build/com/example/Game.class", "kvbuild/build/util/Text.class"};
+  const std::string javac =
+      "javac -bootclasspath lib/midpapi.jar:lib/cldcapi.jar -g:source,lines,vars -sourcepath "
+      "kvbuild/src -classpath kvbuild/src  -d kvbuild/build ";
+  struct Case {
+    std::string entry;  // added to demo's
+    std::string sources;
+    std::string warnings;
+  };
+  const Case cases[] = {
+      {"", "kvbuild/src/com/example/Game.java",
+       "warning: not compiled (nothing refers to it): kvbuild/src/Z.java\n"
+       "warning: not compiled (nothing refers to it): kvbuild/src/com/example/Plugin.java\n"
+       "warning: not compiled (nothing refers to it): kvbuild/src/two words.java\n"},
+      {"compile = all",
+       "kvbuild/src/Z.java kvbuild/src/com/example/Game.java "
+       "kvbuild/src/com/example/Plugin.java 'kvbuild/src/two words.java' "
+       "kvbuild/src/util/Text.java",
+       ""},
+      {"compile = some", "kvbuild/src/com/example/Game.java", "ignored"},
+  };
+  for (const Case& c : cases) {
+    commands.clear();
+    ASSERT_EQ(0, run(demoWith("sources = src", c.entry), {"demo"})) << printed;
+    EXPECT_EQ(javac + c.sources, commands[1]) << c.entry;
+    if (c.warnings == "ignored") continue;
+    EXPECT_NE(std::string::npos,
+              printed.find("    2. Compiling\n" + c.warnings + "    3. Preverifying\n"))
+        << printed;
+  }
 }
 
 // Options of `common` come first, then the configuration's, after kvmake's own seven lines.

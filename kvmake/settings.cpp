@@ -86,6 +86,7 @@ const Key KEYS[] = {
     {"cldc", &Settings::cldc, "TARGET_CLDC"},
     {"midp", &Settings::midp, "TARGET_MIDP"},
     {"define", applyDefine},
+    {"compile", [](Build& b, const QorCFGNode* e) { b.settings.compileAll = valueOf(e) == "all"; }},
     {"proguard",
      [](Build& b, const QorCFGNode* e) { appendValues(b.settings.proguardOptions, e, "option"); }},
 };

@@ -53,23 +53,6 @@ bool isPlain(char c) {
          std::string_view("_./+,:@%=-").find(c) != std::string_view::npos;
 }
 
-// `path` as one word for the shell, whatever its bytes: as it is when every byte is plain (so
-// ordinary names give the command lines they always gave), else in single quotes.
-std::string shellWord(const std::string& path) {
-  bool plain = !path.empty();
-  for (const char c : path) plain = plain && isPlain(c);
-  if (plain) return path;
-  std::string word = "'";
-  for (const char c : path) {
-    if (c == '\'') {
-      word += "'\\''";  // ends the quoted part, adds the quote itself, starts a new one
-    } else {
-      word += c;
-    }
-  }
-  return word + "'";
-}
-
 // Preprocesses (path contains ".kvp") or copies one file.
 void processFile(const std::string& source, const std::string& destination,
                  const defines::DefineTable& table) {
@@ -126,6 +109,22 @@ void stageDirectory(const std::string& source, const std::string& destination,
 }
 
 }  // namespace
+
+// Plain paths stand as they are, so ordinary names give the command lines they always gave.
+std::string shellWord(const std::string& path) {
+  bool plain = !path.empty();
+  for (const char c : path) plain = plain && isPlain(c);
+  if (plain) return path;
+  std::string word = "'";
+  for (const char c : path) {
+    if (c == '\'') {
+      word += "'\\''";  // ends the quoted part, adds the quote itself, starts a new one
+    } else {
+      word += c;
+    }
+  }
+  return word + "'";
+}
 
 std::string qorjpCommand(const std::string& source, const std::string& destination,
                          const defines::DefineTable& table) {

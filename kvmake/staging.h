@@ -21,6 +21,10 @@ namespace kvmake {
 void copySources(const std::string& source, const std::string& destination,
                  const defines::DefineTable& table);
 
+// `path` as one word for the shell, whatever its bytes: as it is when it is not empty and every
+// byte is plain ([A-Za-z0-9_./+,:@%=-]), else in single quotes (a quote inside as '\'').
+std::string shellWord(const std::string& path);
+
 // The qorjp command for staging `source` as `destination` cut at its last '.': "qorjp SRC -o
 // OUT", then " -s NAME VALUE" for every define of `table`, newest first. SRC and OUT stand as they
 // are when they hold only plain bytes ([A-Za-z0-9_./+,:@%=-]), else single-quoted as one shell

@@ -1130,6 +1130,9 @@ TEST_F(Kvmake, ReportsEntriesThatCannotBeStaged) {
   Lines expected = buildLines("demo");
   expected.insert(expected.begin() + 2,
                   {"cannot open 'shared/broken.java'", "cannot create 'kvbuild/src/x/f.java'"});
+  // Staged empty, it gives no class.
+  expected.insert(expected.begin() + 6,
+                  "warning: not compiled (nothing refers to it): kvbuild/src/broken.java");
   EXPECT_EQ(joinLines(expected), r.out);
   EXPECT_EQ("", read("kvbuild/src/broken.java"));
 }
@@ -1221,9 +1224,16 @@ TEST_F(Kvmake, StagesEveryNameAsItIs) {
     expected[name + ".java"] = "demo\n";
     expected[name + ".txt"] = name;
   }
+  // The stand-in compiler makes no class of theirs: each is named as it is, in byte order.
+  Lines out = buildLines("demo");
+  auto at = std::find(out.begin(), out.end(), "(javac)") + 1;
+  for (const auto& [name, content] : expected) {
+    if (!name.ends_with(".java")) continue;
+    at = out.insert(at, "warning: not compiled (nothing refers to it): kvbuild/src/" + name) + 1;
+  }
   Result r = kvmake({"demo"});
   EXPECT_EQ(0, r.status);
-  EXPECT_EQ(built("demo"), r.out);
+  EXPECT_EQ(joinLines(out), r.out);
   EXPECT_EQ(expected, tree("kvbuild/src"));
   for (const char* ran : {"PWNED", "X", "BQ", "NL"}) EXPECT_FALSE(exists(ran)) << ran;
 }
@@ -1594,6 +1604,97 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RealCase{"Debug", {"--run", "demo"}, "debug"},
                       RealCase{"Release", {"--run", "demo", "--release"}, "release"}),
     caseName<RealCase>);
+
+// A class reached only by name at run time: the compiler never sees it unless every source is
+// given, and ProGuard keeps it in release builds only when told to.
+const Files PLUGIN_SOURCES = {
+    {"src/com/example/Game.java",
+     "package com.example;\n"
+     "\n"
+     "import javax.microedition.midlet.MIDlet;\n"
+     "\n"
+     "public class Game extends MIDlet {\n"
+     "    protected void startApp() {\n"
+     "        try {\n"
+     "            System.out.println(Class.forName(\"com.example.Plugin\").newInstance());\n"
+     "        } catch (Exception e) {\n"
+     "            System.out.println(\"missing \" + e.getClass().getName());\n"
+     "        }\n"
+     "    }\n"
+     "\n"
+     "    protected void pauseApp() {}\n"
+     "\n"
+     "    protected void destroyApp(boolean unconditional) {}\n"
+     "}\n"},
+    {"src/com/example/Plugin.java",
+     "package com.example;\n"
+     "\n"
+     "public class Plugin {\n"
+     "    public String toString() {\n"
+     "        return \"plugin loaded\";\n"
+     "    }\n"
+     "}\n"},
+    {"res/data.txt", "level 1\n"},
+};
+
+struct CompileCase {
+  std::string name;
+  Args args;
+  std::string settings;  // added to `common`
+  Files extra;           // further sources
+  int status;
+  std::string outEnd;  // how kvmake's output ends
+};
+
+class KvmakeRealCompile : public KvmakeRealTools,
+                          public ::testing::WithParamInterface<CompileCase> {};
+
+TEST_P(KvmakeRealCompile, CompilesWhatTheSettingAsks) {
+  const CompileCase& c = GetParam();
+  std::string text =
+      midletMakefile("ecj -source 1.3 -target cldc1.1 -nowarn", KVTOOLS_BIN "/preverify");
+  text.insert(text.find("  sources = src\n"), c.settings);
+  write("KVMakefile", text);
+  for (const auto& [path, content] : PLUGIN_SOURCES) write(path, content);
+  for (const auto& [path, content] : c.extra) write(path, content);
+
+  Result r = run(c.args, REAL_TIME_LIMIT);
+  EXPECT_EQ(c.status, r.status);
+  EXPECT_TRUE(r.out.ends_with(c.outEnd)) << r.out << r.err;
+  if (c.settings.empty()) {
+    EXPECT_NE(std::string::npos,
+              r.out.find("    2. Compiling\nwarning: not compiled (nothing refers to it): "
+                         "kvbuild/src/com/example/Plugin.java\n    3. Preverifying\n"))
+        << r.out;
+  } else {
+    EXPECT_EQ(std::string::npos, r.out.find("warning:")) << r.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, KvmakeRealCompile,
+    ::testing::Values(
+        CompileCase{"MainClassOnly",
+                    {"--run", "demo"},
+                    "",
+                    {},
+                    0,
+                    "\nmissing java.lang.ClassNotFoundException\n"},
+        CompileCase{"All", {"--run", "demo"}, "  compile = all\n", {}, 0, "\nplugin loaded\n"},
+        CompileCase{"AllInRelease",
+                    {"--run", "demo", "--release"},
+                    "  compile = all\n"
+                    "  proguard { option = '-keep class com.example.Plugin { <init>(); }' }\n",
+                    {},
+                    0,
+                    "\nplugin loaded\n"},
+        CompileCase{"AllFindsErrorsInUnusedFiles",
+                    {"demo"},
+                    "  compile = all\n",
+                    {{"src/com/example/Unused.java", "package com.example;\nclass Unused {\n"}},
+                    1,
+                    ""}),
+    caseName<CompileCase>);
 
 // The JDK's compiler works as well where no device is involved; the preverifier stand-in only
 // passes the classes on.
