@@ -114,6 +114,8 @@ std::vector<std::string> stagedJavaFiles() {
 
 void compile(const Build& build) {
   say("    2. Compiling");
+  std::string libraryPath;
+  for (const std::string& library : build.settings.libraries) libraryPath += ":" + library;
   std::string sources;
   if (build.settings.compileAll) {
     for (const std::string& file : stagedJavaFiles()) sources += " " + shellWord(file);
@@ -122,7 +124,24 @@ void compile(const Build& build) {
   }
   runExamined(build.settings.javac + " -bootclasspath " + bootClassPath(build) +
               (build.release ? " -g:none" : " -g:source,lines,vars") +
-              " -sourcepath kvbuild/src -classpath kvbuild/src  -d kvbuild/build" + sources);
+              " -sourcepath kvbuild/src -classpath kvbuild/src" + libraryPath +
+              "  -d kvbuild/build" + sources);
+}
+
+// Unpacks the libraries' classes among the application's, so that ProGuard (which then shrinks
+// and obfuscates them with it), the preverifier and the jar tool take them without a setting
+// of their own. Their manifests are dropped: the suite has its own.
+void unpackLibraries(const Build& build) {
+  const std::vector<std::string>& libraries = build.settings.libraries;
+  if (libraries.empty()) return;
+  say("       2a. Unpacking libraries");
+  for (const std::string& library : libraries) {
+    // The jar tool unpacks into its working directory, two levels below the project.
+    runExamined(std::string("cd kvbuild/build && jar xf ") +
+                (library.starts_with('/') ? "" : "../../") + library);
+  }
+  std::error_code error;
+  fs::remove_all("kvbuild/build/META-INF", error);
 }
 
 // The compiler is given only the main class and finds the rest through it, so a class reached
@@ -232,6 +251,7 @@ void processConfig(Build& build) {
   stage(build, entry);
   compile(build);
   if (!build.settings.compileAll) warnUncompiled();
+  unpackLibraries(build);
   const bool obfuscated = obfuscate(build);
   preverify(build, obfuscated);
   package(build);

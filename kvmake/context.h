@@ -32,6 +32,9 @@ struct Settings {
   std::string icon;           // the MIDlet-1 icon field; no key sets it
   int useJARInEmulator = 0;   // "useJARInEmulator" = yes: the emulator gets the JAR, not the JAD
   bool compileAll = false;    // "compile" = all: every staged .java file goes to the compiler
+  // "libraries": jars, relative to the project directory, whose classes are packed into the
+  // suite; common's first.
+  std::vector<std::string> libraries = {};
   // "proguard": lines appended to the ProGuard script after kvmake's own; common's first.
   std::vector<std::string> proguardOptions = {};
 };

@@ -234,6 +234,36 @@ TEST_F(KvmakeTest, CompileAllGivesEverySourceAndOtherwiseUncompiledOnesAreNamed)
   }
 }
 
+// Libraries, common's first, go on the compiler's class path and are unpacked among the
+// compiled classes, which the later steps take as they always have.
+TEST_F(KvmakeTest, LibrariesAreCompiledAgainstAndUnpackedIntoTheBuild) {
+  const std::string absolute = (dir_ / "pg.jar").string();
+  ASSERT_EQ(
+      0, run(demoWith("libraries { jar = lib/extra.jar }", "libraries { jar = " + absolute + " }"),
+             {"--release", "demo"}))
+      << printed;
+  EXPECT_EQ((std::vector<std::string>{
+                "rm -fr kvbuild",
+                "javac -bootclasspath lib/midpapi.jar:lib/cldcapi.jar -g:none "
+                "-sourcepath kvbuild/src -classpath kvbuild/src:lib/extra.jar:" +
+                    absolute + "  -d kvbuild/build kvbuild/src/com/example/Game.java",
+                "cd kvbuild/build && jar xf ../../lib/extra.jar",
+                "cd kvbuild/build && jar xf " + absolute,
+                "java -jar tools/proguard.jar @kvbuild.proguardscript.pro",
+                "preverify -d kvbuild/preverify -classpath lib/midpapi.jar:lib/cldcapi.jar "
+                "kvbuild/obfuscated",
+                "jar cfm deploy/demo/game.jar kvbuild/MANIFEST.MF -C kvbuild/preverify . -C res .",
+            }),
+            commands);
+  EXPECT_EQ(0u, proguardScript.find("-injars kvbuild/build\n-outjars kvbuild/obfuscated\n"));
+  EXPECT_NE(std::string::npos, printed.find("    2. Compiling\n       2a. Unpacking libraries\n"
+                                            "       2b. Obfuscating\n"));
+
+  failOn = "jar xf";  // a library that cannot be unpacked ends the build
+  EXPECT_EQ(1, run(demoWith("libraries { jar = lib/extra.jar }", ""), {"demo"}));
+  EXPECT_EQ("cd kvbuild/build && jar xf ../../lib/extra.jar", commands.back());
+}
+
 // Options of `common` come first, then the configuration's, after kvmake's own seven lines.
 TEST_F(KvmakeTest, ProguardOptionsFollowTheScript) {
   ASSERT_EQ(0, run(demoWith("proguard { option = '-keep class com.example.Plugin' }",
@@ -273,6 +303,9 @@ TEST_F(KvmakeTest, MissingFilesAreReportedBeforeBuilding) {
        {"--release", "demo"},
        "error: cannot find ProGuard at 'tools/pg.jar'\n"},
       {"win32_proguard = tools/pg.jar", {"demo"}, ""},
+      {"libraries { jar = lib/extra.jar jar = lib/gson.jar }",
+       {"demo"},
+       "error: cannot find library 'lib/gson.jar'\n"},
   };
   for (const Case& c : cases) {
     commands.clear();

@@ -87,6 +87,8 @@ const Key KEYS[] = {
     {"midp", &Settings::midp, "TARGET_MIDP"},
     {"define", applyDefine},
     {"compile", [](Build& b, const QorCFGNode* e) { b.settings.compileAll = valueOf(e) == "all"; }},
+    {"libraries",
+     [](Build& b, const QorCFGNode* e) { appendValues(b.settings.libraries, e, "jar"); }},
     {"proguard",
      [](Build& b, const QorCFGNode* e) { appendValues(b.settings.proguardOptions, e, "option"); }},
 };
@@ -149,6 +151,9 @@ void checkFiles(const Build& build) {
   for (const std::string& jar : build.bootjars) {
     const std::string path = s.bootclasses + "/" + jar;
     if (!exists(path)) throw BuildFailure("error: cannot find boot jar '" + path + "'");
+  }
+  for (const std::string& library : s.libraries) {
+    if (!exists(library)) throw BuildFailure("error: cannot find library '" + library + "'");
   }
   if (build.release && !s.proguard.empty() && !exists(s.proguard)) {
     throw BuildFailure("error: cannot find ProGuard at '" + s.proguard + "'");

@@ -1696,6 +1696,93 @@ INSTANTIATE_TEST_SUITE_P(
                     ""}),
     caseName<CompileCase>);
 
+// A library built here as a third party would ship it: compiled for CLDC and packed by itself,
+// manifest included.
+class KvmakeRealLibrary : public KvmakeRealTools, public ::testing::WithParamInterface<RealCase> {
+ protected:
+  void buildLibrary() const {
+    write("acme/src/org/acme/Tune.java",
+          "package org.acme;\n"
+          "\n"
+          "public class Tune {\n"
+          "    private final String from;\n"
+          "\n"
+          "    public Tune(String from) {\n"
+          "        this.from = from;\n"
+          "    }\n"
+          "\n"
+          "    public String title() {\n"
+          "        return \"tune from the \" + from;\n"
+          "    }\n"
+          "}\n");
+    Result compiled = e2e::runIn(
+        dir(), onPath("ecj"),
+        {"-source", "1.3", "-target", "cldc1.1", "-nowarn", "-bootclasspath",
+         KVTOOLS_LIB "/cldcapi.jar", "-d", "acme/classes", "acme/src/org/acme/Tune.java"},
+        REAL_TIME_LIMIT);
+    ASSERT_EQ(0, compiled.status) << compiled.out << compiled.err;
+    fs::create_directories(at("libs"));
+    Result packed = e2e::runIn(dir(), jarTool_, {"cf", "libs/acme.jar", "-C", "acme/classes", "."},
+                               REAL_TIME_LIMIT);
+    ASSERT_EQ(0, packed.status) << packed.err;
+  }
+};
+
+TEST_P(KvmakeRealLibrary, PacksTheLibraryIntoTheSuite) {
+  const RealCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(buildLibrary());
+  std::string text =
+      midletMakefile("ecj -source 1.3 -target cldc1.1 -nowarn", KVTOOLS_BIN "/preverify");
+  text.insert(text.find("  sources = src\n"), "  libraries { jar = libs/acme.jar }\n");
+  write("KVMakefile", text);
+  write("src/com/example/Game.java",
+        "package com.example;\n"
+        "\n"
+        "import javax.microedition.midlet.MIDlet;\n"
+        "import org.acme.Tune;\n"
+        "\n"
+        "public class Game extends MIDlet {\n"
+        "    protected void startApp() {\n"
+        "        System.out.println(new Tune(\"library\").title() + \" (" +
+            c.form +
+            ")\");\n"
+            "    }\n"
+            "\n"
+            "    protected void pauseApp() {}\n"
+            "\n"
+            "    protected void destroyApp(boolean unconditional) {}\n"
+            "}\n");
+  write("res/data.txt", "level 1\n");
+
+  Result r = run(c.args, REAL_TIME_LIMIT);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  EXPECT_TRUE(r.out.ends_with("\n\nRunning 'demo'\n\ntune from the library (" + c.form + ")\n"))
+      << r.out << r.err;
+  expectJadSize();
+  Lines classes;
+  for (const std::string& e : unpackJar()) {
+    if (e.ends_with(".class")) classes.push_back(e);
+  }
+  if (c.form == "debug") {
+    EXPECT_EQ((Lines{"com/example/Game.class", "org/acme/Tune.class"}), classes);
+  } else {
+    // Obfuscated with the application: renamed into the unnamed package.
+    EXPECT_EQ(2u, classes.size());
+    for (const std::string& name : classes) {
+      EXPECT_TRUE(name == "com/example/Game.class" || name.find('/') == std::string::npos) << name;
+    }
+  }
+  for (const std::string& name : classes) {
+    EXPECT_EQ(45, majorVersion(read("unpacked/" + name))) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, KvmakeRealLibrary,
+    ::testing::Values(RealCase{"Debug", {"--run", "demo"}, "debug"},
+                      RealCase{"Release", {"--run", "demo", "--release"}, "release"}),
+    caseName<RealCase>);
+
 // The JDK's compiler works as well where no device is involved; the preverifier stand-in only
 // passes the classes on.
 TEST_F(KvmakeRealTools, CompilesWithJdkCompiler) {
