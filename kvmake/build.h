@@ -1,6 +1,7 @@
-// Building one configuration into deploy/<name>: settings, clean, staging, compile, ProGuard
-// (release builds with win32_proguard), preverify, manifest, JAR and JAD, each step with its
-// numbered progress line.
+// Building one configuration into deploy/<name>: settings, clean, staging, compile (then the
+// names of staged sources that gave no class), unpacking the libraries, ProGuard (release builds
+// with win32_proguard), preverify, manifest, JAR and JAD, each step with its numbered progress
+// line.
 #pragma once
 
 #include "kvmake/context.h"
