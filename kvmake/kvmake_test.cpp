@@ -194,6 +194,51 @@ TEST_F(KvmakeTest, ValidationReportsTheFirstMissingSetting) {
   }
 }
 
+// A device loads the MIDlet by its dotted name; anything else is refused before the build.
+TEST_F(KvmakeTest, MainclassMustBeADottedJavaName) {
+  struct Case {
+    std::string mainclass;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"Game", true},          {"com.example.Game", true},  {"_a.$b.C9", true},
+      {"caf\xc3\xa9.A", true}, {"com/example/Game", false}, {"com.example.", false},
+      {".Game", false},        {"com..Game", false},        {"9Game", false},
+      {"com.9x.Game", false},  {"'My Game'", false},        {"Game.java", true},
+  };
+  for (const Case& c : cases) {
+    commands.clear();
+    const std::string text =
+        std::string(DEMO) + "config = m { mainclass = " + c.mainclass + " jar = m.jar }\n";
+    if (c.valid) {
+      EXPECT_EQ(0, run(text, {"m"})) << c.mainclass << printed;
+    } else {
+      EXPECT_EQ(1, run(text, {"m"})) << c.mainclass;
+      const std::string value = c.mainclass.front() == '\'' ? "My Game" : c.mainclass;
+      EXPECT_EQ("error: mainclass '" + value + "' is not a Java class name\n", printed);
+      EXPECT_TRUE(commands.empty()) << c.mainclass;
+    }
+  }
+}
+
+// Unknown keys and options are still ignored, but each is named once, before anything is built;
+// the keys that other steps read are no strangers.
+TEST_F(KvmakeTest, UnknownKeysAndOptionsAreNamed) {
+  const std::string text =
+      "common { win32_javac = javac win32_preverify = preverify win32_bootclasses = lib "
+      "cldc = 1.1 midp = 2.0 sources = src midlet { title = T } midlets attributes "
+      "win32_javac_old = x }\n"
+      "config = demo { mainclass = A jar = a.jar Jar = b.jar }\n";
+  ASSERT_EQ(0, run(text, {"--relase", "demo", "-x", "--release"}));
+  EXPECT_TRUE(
+      printed.starts_with("warning: unknown option '--relase'\nwarning: unknown option '-x'\n"
+                          "warning: unknown key 'win32_javac_old' in 'common'\n"
+                          "warning: unknown key 'Jar' in 'demo'\n"
+                          "Building configuration 'demo' in 'deploy/demo':\n"))
+      << printed;
+  EXPECT_EQ(0u, commands.back().rfind("jar cfm deploy/demo/a.jar ", 0)) << commands.back();
+}
+
 TEST_F(KvmakeTest, AFailingToolEndsTheBuild) {
   for (const char* tool : {"javac", "preverify", "jar cfm"}) {
     commands.clear();

@@ -2,8 +2,11 @@
 
 #include "config/config.h"
 #include "kvmake/failure.h"
+#include "util/util.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -79,6 +82,11 @@ const Key KEYS[] = {
     {"define", applyDefine},
 };
 
+// The keys of `common` and `config` that other steps read from the tree themselves (staging
+// reads `sources`, the manifest `midlet`, `midlets` and `attributes`). With KEYS they are every
+// key a build knows; any other is reported once, as a likely typing mistake.
+constexpr std::string_view KEYS_READ_ELSEWHERE[] = {"sources", "midlet", "midlets", "attributes"};
+
 const Key* findKey(const std::string& name) {
   for (const Key& key : KEYS) {
     if (key.name == name) return &key;
@@ -86,12 +94,24 @@ const Key* findKey(const std::string& name) {
   return nullptr;
 }
 
-// Applies each child of `node`, in order, by the key table; unknown keys (`sources`, say, which
-// the staging step reads) are ignored. A key without a value counts as the empty value.
-void processConfigNode(Build& build, const QorCFGNode* node) {
+bool isKnownKey(const std::string& name) {
+  return findKey(name) != nullptr ||
+         std::find(std::begin(KEYS_READ_ELSEWHERE), std::end(KEYS_READ_ELSEWHERE), name) !=
+             std::end(KEYS_READ_ELSEWHERE);
+}
+
+// Applies each child of `node`, in order, by the key table. A key that no step knows is ignored
+// but named in a warning, `entryName` saying where it is. A key without a value counts as the
+// empty value.
+void processConfigNode(Build& build, const QorCFGNode* node, const std::string& entryName) {
   for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
     const Key* key = findKey(c->name);
-    if (!key) continue;
+    if (!key) {
+      if (!isKnownKey(c->name)) {
+        util::say("warning: unknown key '" + c->name + "' in '" + entryName + "'");
+      }
+      continue;
+    }
     if (!key->setting) {
       key->apply(build, c);
       continue;
@@ -124,6 +144,29 @@ void validate(const Settings& s) {
   }
 }
 
+bool isIdentifierStart(unsigned char c) {
+  // Bytes above ASCII belong to the letters of other scripts, which Java names may use.
+  return std::isalpha(c) || c == '_' || c == '$' || c >= 0x80;
+}
+
+// A MIDlet-1 line names its class dotted, and a device loads it by that name: a path such as
+// com/example/Game (or a name with a space or a trailing dot) would build a suite no phone starts.
+void checkMainclass(const std::string& mainclass) {
+  bool atStart = true;
+  for (const char ch : mainclass) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '.' && !atStart) {
+      atStart = true;
+    } else if (isIdentifierStart(c) || (!atStart && std::isdigit(c))) {
+      atStart = false;
+    } else {
+      atStart = true;
+      break;
+    }
+  }
+  if (atStart) throw BuildFailure("error: mainclass '" + mainclass + "' is not a Java class name");
+}
+
 }  // namespace
 
 Settings carriedOver(const Settings& previous) {
@@ -140,10 +183,11 @@ const QorCFGNode* prepareConfig(Build& build) {
   const QorCFGNode* entry = findConfig(build.kvmf, build.name);
   if (!entry) throw BuildFailure("error: cannot find configuration entry '" + build.name + "'");
   if (const QorCFGNode* common = getQorCFGNode(build.kvmf, "common")) {
-    processConfigNode(build, common);
+    processConfigNode(build, common, "common");
   }
-  processConfigNode(build, entry);
+  processConfigNode(build, entry, build.name);
   validate(build.settings);
+  checkMainclass(build.settings.mainclass);
   if (build.settings.resources.empty()) build.settings.resources = "res";
   return entry;
 }

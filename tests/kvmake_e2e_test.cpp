@@ -675,10 +675,14 @@ INSTANTIATE_TEST_SUITE_P(
     Options, KvmakeCommandLine,
     ::testing::Values(
         CommandLineCase{"Release", {"--release", "a"}, 0, built("a", true), {"deploy/a/a.jar"}},
-        CommandLineCase{"UnknownOptionsIgnored",
+        // Ignored still, but each named before anything else, so that a misspelt --release
+        // does not pass unseen.
+        CommandLineCase{"UnknownOptionsIgnoredWithAWarning",
                         {"-x", "a", "--Release", "-"},
                         0,
-                        built("a"),
+                        "warning: unknown option '-x'\nwarning: unknown option '--Release'\n"
+                        "warning: unknown option '-'\n" +
+                            built("a"),
                         {"deploy/a/a.jar"}}),
     caseName<CommandLineCase>);
 
