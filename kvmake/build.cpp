@@ -4,6 +4,7 @@
 #include "defines/defines.h"
 #include "kvmake/command.h"
 #include "kvmake/failure.h"
+#include "kvmake/jarfile.h"
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
 #include "util/util.h"
@@ -11,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 namespace kvmake {
 namespace {
@@ -134,6 +137,24 @@ long long fileSize(const std::string& path) {
   return static_cast<long long>(st.st_size);
 }
 
+// Fails the build when the JAR at `jarPath`, `size` bytes long, is over `maxjarsize` (an empty
+// value is no limit). The message names the ten entries that take the most room, so that one
+// sees what to shrink; the JAR and the JAD stay for the same reason.
+void checkJarSize(const std::string& jarPath, long long size, const std::string& maxjarsize) {
+  if (maxjarsize.empty() || size <= std::stoll(maxjarsize)) return;
+  std::string message = "error: " + jarPath + " is " + std::to_string(size) +
+                        " bytes, over the limit of " + maxjarsize;
+  std::vector<JarEntry> entries = readJarEntries(jarPath).value_or(std::vector<JarEntry>{});
+  std::stable_sort(entries.begin(), entries.end(), [](const JarEntry& a, const JarEntry& b) {
+    return a.compressedSize > b.compressedSize;
+  });
+  if (entries.size() > 10) entries.resize(10);
+  for (const JarEntry& e : entries) {
+    message += "\n  " + std::to_string(e.compressedSize) + "  " + e.name;
+  }
+  throw BuildFailure(message);
+}
+
 void package(const Build& build) {
   const Settings& s = build.settings;
   say("    4. Creating manifest");
@@ -156,6 +177,7 @@ void package(const Build& build) {
     ::unlink(jadPath.c_str());
     throw BuildFailure("error: cannot create '" + jadPath + "'");
   }
+  checkJarSize(jarPath, size, s.maxjarsize);
   std::printf("    Done. JAR is %lld bytes (%lld KB) long.\n", size, size / 1024 + 1);
 }
 

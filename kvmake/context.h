@@ -30,6 +30,7 @@ struct Settings {
   std::string cldc;           // "cldc": the CLDC version
   std::string midp;           // "midp": the MIDP version
   std::string icon;           // the MIDlet-1 icon field; no key sets it
+  std::string maxjarsize;     // "maxjarsize": the most bytes the JAR may have; empty: no limit
   int useJARInEmulator = 0;   // "useJARInEmulator" = yes: the emulator gets the JAR, not the JAD
 };
 

@@ -5,6 +5,7 @@
 #include "kvmake/failure.h"
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
+#include "kvmake/zip_fixture.h"
 
 #include "config/config.h"
 #include "defines/defines.h"
@@ -33,7 +34,8 @@ struct TreeDeleter {
 };
 
 // Runs kvmake in a fresh directory with a recorder in place of the shell: every command line is
-// kept, and the jar tool's command leaves a JAR of `jarBytes` bytes where the build expects it.
+// kept, and the jar tool's command leaves a JAR where the build expects it: `jarContent`, or
+// `jarBytes` bytes when that is empty.
 class KvmakeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,7 +45,8 @@ class KvmakeTest : public ::testing::Test {
       commands.push_back(command);
       if (command.rfind("jar cfm ", 0) == 0) {
         const std::string path = command.substr(8, command.find(' ', 8) - 8);
-        std::ofstream(path, std::ios::binary) << std::string(jarBytes, 'j');
+        std::ofstream(path, std::ios::binary)
+            << (jarContent.empty() ? std::string(jarBytes, 'j') : jarContent);
       }
       return failOn.empty() || command.find(failOn) == std::string::npos ? 0 : failStatus;
     });
@@ -92,6 +95,7 @@ class KvmakeTest : public ::testing::Test {
   std::string failOn;
   int failStatus = 1 << 8;  // what a command containing `failOn` returns
   std::size_t jarBytes = 2048;
+  std::string jarContent;
   e2e::TestDir tmp_;
   fs::path dir_ = tmp_.path();
   fs::path old_;
@@ -237,6 +241,48 @@ TEST_F(KvmakeTest, UnknownKeysAndOptionsAreNamed) {
                           "Building configuration 'demo' in 'deploy/demo':\n"))
       << printed;
   EXPECT_EQ(0u, commands.back().rfind("jar cfm deploy/demo/a.jar ", 0)) << commands.back();
+}
+
+// Over the budget, the build fails after the JAR and the JAD are written, naming the ten largest
+// entries, largest first; at the budget exactly, or without one, it succeeds.
+TEST_F(KvmakeTest, MaxjarsizeFailsALargerJarAndNamesItsLargestEntries) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 1; i <= 12; ++i) {
+    files.emplace_back("e" + std::to_string(i), std::string(static_cast<std::size_t>(i * 10), 'x'));
+  }
+  files.emplace_back("tie", std::string(100, 'y'));  // as large as e10, listed after it
+  jarContent = testing::makeZip(files);
+  const std::string size = std::to_string(jarContent.size());
+  const std::string below = std::to_string(jarContent.size() - 1);
+
+  EXPECT_EQ(0, run(std::string(DEMO) +
+                       "config = at { mainclass = A jar = a.jar maxjarsize = " + size + " }",
+                   {"at"}))
+      << printed;
+  EXPECT_EQ(1, run(std::string(DEMO) +
+                       "config = over { mainclass = A jar = game.jar maxjarsize = " + below + " }",
+                   {"over"}));
+  EXPECT_TRUE(printed.ends_with(
+      "    6. Creating JAD\n"
+      "error: deploy/over/game.jar is " +
+      size + " bytes, over the limit of " + below +
+      "\n"
+      "  120  e12\n  110  e11\n  100  e10\n  100  tie\n  90  e9\n  80  e8\n  70  e7\n"
+      "  60  e6\n  50  e5\n  40  e4\n"))
+      << printed;
+  EXPECT_EQ(jarContent, read("deploy/over/game.jar"));
+  EXPECT_TRUE(fs::exists("deploy/over/game.jad"));
+}
+
+TEST_F(KvmakeTest, MaxjarsizeMustBeANumberOfBytes) {
+  for (const std::string value : {"64K", "-1", "1e5", "0x10000", "99999999999999999999"}) {
+    commands.clear();
+    EXPECT_EQ(1, run(std::string(DEMO) + "config = m { mainclass = A jar = m.jar maxjarsize = \"" +
+                         value + "\" }",
+                     {"m"}));
+    EXPECT_EQ("error: maxjarsize '" + value + "' is not a number of bytes\n", printed);
+    EXPECT_TRUE(commands.empty()) << value;
+  }
 }
 
 TEST_F(KvmakeTest, AFailingToolEndsTheBuild) {

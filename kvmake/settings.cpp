@@ -80,6 +80,7 @@ const Key KEYS[] = {
     {"cldc", &Settings::cldc, "TARGET_CLDC"},
     {"midp", &Settings::midp, "TARGET_MIDP"},
     {"define", applyDefine},
+    {"maxjarsize", &Settings::maxjarsize},
 };
 
 // The keys of `common` and `config` that other steps read from the tree themselves (staging
@@ -167,6 +168,16 @@ void checkMainclass(const std::string& mainclass) {
   if (atStart) throw BuildFailure("error: mainclass '" + mainclass + "' is not a Java class name");
 }
 
+// The limit is compared with the JAR's size in bytes after the build; a value that is not such
+// a number would silently compare as something else.
+void checkMaxjarsize(const std::string& value) {
+  const bool digits =
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits || value.size() > 18) {
+    throw BuildFailure("error: maxjarsize '" + value + "' is not a number of bytes");
+  }
+}
+
 }  // namespace
 
 Settings carriedOver(const Settings& previous) {
@@ -188,6 +199,7 @@ const QorCFGNode* prepareConfig(Build& build) {
   processConfigNode(build, entry, build.name);
   validate(build.settings);
   checkMainclass(build.settings.mainclass);
+  checkMaxjarsize(build.settings.maxjarsize);
   if (build.settings.resources.empty()) build.settings.resources = "res";
   return entry;
 }

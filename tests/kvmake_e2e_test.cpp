@@ -547,6 +547,21 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"TwoKilobytes", 2048, "    Done. JAR is 2048 bytes (3 KB) long."}),
     caseName<SizeCase>);
 
+// A JAR over maxjarsize fails the build once it and its JAD are written, and both stay. The
+// stand-in's JAR is no archive, so no entries can be named.
+TEST_F(Kvmake, MaxjarsizeFailsALargerJar) {
+  write("KVMakefile", demoMakefile("  maxjarsize = 100\n"));
+  EXPECT_EQ(0, kvmake({"demo"}).status);
+  write("KVMakefile", demoMakefile("  maxjarsize = 100\n", "  maxjarsize = 99\n"));
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(builtUpTo("demo", "    6. Creating JAD") +
+                "error: deploy/demo/game.jar is 100 bytes, over the limit of 99\n",
+            r.out);
+  EXPECT_EQ(100u, fs::file_size(at("deploy/demo/game.jar")));
+  EXPECT_TRUE(exists("deploy/demo/game.jad"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Validation: the first missing or malformed setting, in a fixed order, stops the build before
 // anything is staged or started.
@@ -1570,6 +1585,40 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RealCase{"Debug", {"--run", "demo"}, "debug"},
                       RealCase{"Release", {"--run", "demo", "--release"}, "release"}),
     caseName<RealCase>);
+
+// Over the size budget, the real JAR's entries are named with their compressed sizes, largest
+// first: all of them here, as the tiny MIDlet has fewer than ten.
+TEST_F(KvmakeRealTools, MaxjarsizeNamesTheLargestEntries) {
+  std::string text =
+      midletMakefile("ecj -source 1.3 -target cldc1.1 -nowarn", KVTOOLS_BIN "/preverify");
+  replaceAll(text, "jar = game.jar }", "jar = game.jar maxjarsize = 1 }");
+  write("KVMakefile", text);
+  for (const auto& [path, content] : MIDLET_SOURCES) write(path, content);
+
+  Result r = run({"demo"}, REAL_TIME_LIMIT);
+  EXPECT_EQ(1, r.status) << r.out << r.err;
+  const std::string size = std::to_string(fs::file_size(at("deploy/demo/game.jar")));
+  const std::string error =
+      "error: deploy/demo/game.jar is " + size + " bytes, over the limit of 1";
+  const std::size_t at = r.out.find("\n" + error + "\n");
+  ASSERT_NE(std::string::npos, at) << r.out;
+  const Lines listed = splitLines(r.out.substr(at + error.size() + 2));
+  Lines names;
+  long previous = -1;
+  for (const std::string& line : listed) {
+    ASSERT_TRUE(line.starts_with("  ")) << line;
+    const std::size_t gap = line.find("  ", 2);
+    ASSERT_NE(std::string::npos, gap) << line;
+    const long bytes = std::stol(line.substr(2, gap - 2));
+    EXPECT_TRUE(previous < 0 || bytes <= previous) << r.out;
+    previous = bytes;
+    names.push_back(line.substr(gap + 2));
+  }
+  Lines entries = unpackJar();
+  std::sort(entries.begin(), entries.end());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(entries, names);
+}
 
 // The JDK's compiler works as well where no device is involved; the preverifier stand-in only
 // passes the classes on.
