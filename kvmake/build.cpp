@@ -155,6 +155,19 @@ void checkJarSize(const std::string& jarPath, long long size, const std::string&
   throw BuildFailure(message);
 }
 
+// The jar tool's words that pack the resource directory `resources` into the JAR's root: none
+// when `none` says there is no such directory. A directory holding version control data, thumbnails
+// or backups is copied without them into kvbuild/res, which is packed instead; any other is packed
+// where it is.
+std::string resourceWords(const std::string& resources, bool none) {
+  if (none) return "";
+  if (!holdsPackingJunk(resources)) return " -C " + resources + " .";
+  const std::string copy = "kvbuild/res";
+  ::mkdir(copy.c_str(), 0777);
+  copyResources(resources, copy);
+  return " -C " + copy + " .";
+}
+
 void package(const Build& build) {
   const Settings& s = build.settings;
   say("    4. Creating manifest");
@@ -163,8 +176,8 @@ void package(const Build& build) {
 
   say("    5. Creating JAR");
   const std::string jarPath = "deploy/" + build.name + "/" + s.jar;
-  runExamined("jar cfm " + jarPath + " kvbuild/MANIFEST.MF -C kvbuild/preverify . -C " +
-              s.resources + " .");
+  runExamined("jar cfm " + jarPath + " kvbuild/MANIFEST.MF -C kvbuild/preverify ." +
+              resourceWords(s.resources, s.noResources));
 
   say("    6. Creating JAD");
   const long long size = fileSize(jarPath);

@@ -31,6 +31,7 @@ struct Settings {
   std::string midp;           // "midp": the MIDP version
   std::string icon;           // the MIDlet-1 icon field; no key sets it
   std::string maxjarsize;     // "maxjarsize": the most bytes the JAR may have; empty: no limit
+  bool noResources = false;   // `resources` unset and no `res` directory: nothing to pack
   int useJARInEmulator = 0;   // "useJARInEmulator" = yes: the emulator gets the JAR, not the JAD
 };
 

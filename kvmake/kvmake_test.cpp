@@ -41,6 +41,7 @@ class KvmakeTest : public ::testing::Test {
   void SetUp() override {
     old_ = fs::current_path();
     fs::current_path(dir_);
+    fs::create_directories("res");  // the default resource directory, packed when it is there
     setCommandRunner([this](const std::string& command) {
       commands.push_back(command);
       if (command.rfind("jar cfm ", 0) == 0) {
@@ -285,6 +286,94 @@ TEST_F(KvmakeTest, MaxjarsizeMustBeANumberOfBytes) {
   }
 }
 
+// The resource directory as the jar command packs it: `res` only when it is there, a named one
+// only when it is there (else nothing is started), and a copy without version control data,
+// thumbnails and backups when it holds any.
+TEST_F(KvmakeTest, ResourcesArePackedWhenThereAndWithoutJunk) {
+  struct Case {
+    std::string name;
+    std::string entry;               // added to the configuration
+    std::vector<std::string> files;  // made below the project, a trailing '/' for a directory
+    std::string words;               // what the jar command packs after the classes
+    std::string message;             // the failure, if any
+  };
+  const Case cases[] = {
+      {"DefaultThere", "", {"res/a.png"}, " -C res .", ""},
+      {"DefaultMissing", "", {}, "", ""},
+      {"DefaultIsAFileStillPacked", "", {"res"}, " -C res .", ""},
+      {"NamedThere", "resources = art", {"art/a.png"}, " -C art .", ""},
+      {"NamedMissing",
+       "resources = art",
+       {"res/a.png"},
+       "",
+       "error: cannot find resources directory 'art'\n"},
+      {"CleanWithDotFiles",
+       "",
+       {"res/.gitignore", "res/.hidden/a", "res/git/svn"},
+       " -C res .",
+       ""},
+      {"Junk", "", {"res/a.png", "res/Thumbs.db"}, " -C kvbuild/res .", ""},
+      {"JunkDeepDown",
+       "resources = art",
+       {"art/a.png", "art/lvl/1.map", "art/lvl/.svn/entries"},
+       " -C kvbuild/res .",
+       ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all("res");
+    fs::remove_all("art");
+    for (const std::string& f : c.files) {
+      if (f.ends_with('/')) {
+        fs::create_directories(f);
+      } else {
+        if (f.find('/') != std::string::npos) fs::create_directories(fs::path(f).parent_path());
+        std::ofstream(f) << f;
+      }
+    }
+    commands.clear();
+    const int status = run(
+        std::string(DEMO) + "config = r { mainclass = A jar = r.jar " + c.entry + " }\n", {"r"});
+    if (!c.message.empty()) {
+      EXPECT_EQ(1, status) << c.name;
+      EXPECT_EQ(c.message, printed) << c.name;
+      EXPECT_TRUE(commands.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(0, status) << c.name << printed;
+    EXPECT_EQ("jar cfm deploy/r/r.jar kvbuild/MANIFEST.MF -C kvbuild/preverify ." + c.words,
+              commands.back())
+        << c.name;
+  }
+}
+
+// The copy that is packed instead holds everything but the junk, wherever it is.
+TEST_F(KvmakeTest, ResourceCopyLeavesOutOnlyTheJunk) {
+  const std::vector<std::string> kept = {"a.png",     ".gitignore",    "lvl/1.map",
+                                         "lvl/.keep", "Thumbs.db.png", "svn/x"};
+  const std::vector<std::string> junk = {"Thumbs.db",        ".DS_Store",     "a.png~",
+                                         "lvl/.svn/entries", "lvl/.git/HEAD", ".git",
+                                         "old~/b.png"};
+  for (const std::string& f : kept) {
+    fs::create_directories(fs::path("res/" + f).parent_path());
+    std::ofstream("res/" + f) << f;
+  }
+  for (const std::string& f : junk) {
+    fs::create_directories(fs::path("res/" + f).parent_path());
+    std::ofstream("res/" + f) << f;
+  }
+  ASSERT_EQ(0, run(DEMO, {"demo"})) << printed;
+  EXPECT_NE(std::string::npos, commands.back().find(" -C kvbuild/res ."));
+  std::vector<std::string> copied;
+  for (const auto& e : fs::recursive_directory_iterator("kvbuild/res")) {
+    if (e.is_regular_file()) copied.push_back(fs::relative(e.path(), "kvbuild/res").string());
+  }
+  std::sort(copied.begin(), copied.end());
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, copied);
+  for (const std::string& f : kept) EXPECT_EQ(f, read("kvbuild/res/" + f)) << f;
+}
+
 TEST_F(KvmakeTest, AFailingToolEndsTheBuild) {
   for (const char* tool : {"javac", "preverify", "jar cfm"}) {
     commands.clear();
@@ -407,6 +496,7 @@ TEST_F(KvmakeTest, EachConfigurationStartsFromScratch) {
       "common { win32_javac = javac win32_preverify = preverify win32_bootclasses = lib "
       "bootjars { jar = cldcapi.jar jar = midpapi.jar } cldc = 1.1 midp = 2.0 sources = src }\n";
   fs::create_directories("src");
+  fs::create_directories("art");
   std::ofstream("src/Main.java.kvp") << "x";
   for (const Case& c : cases) {
     commands.clear();

@@ -4,6 +4,8 @@
 #include "kvmake/failure.h"
 #include "util/util.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <iterator>
@@ -178,6 +180,22 @@ void checkMaxjarsize(const std::string& value) {
   }
 }
 
+// Settles the resource directory: a missing one that was asked for is refused, as the jar tool
+// would refuse it later with a message of its own; the default `res` is packed only when there
+// is one, so that a project without resources needs no empty directory.
+void findResources(Settings& s) {
+  struct stat st;
+  if (s.resources.empty()) {
+    s.resources = "res";
+    s.noResources = ::stat("res", &st) != 0;
+    return;
+  }
+  const std::string& resources = s.resources;
+  if (::stat(resources.c_str(), &st) != 0) {
+    throw BuildFailure("error: cannot find resources directory '" + resources + "'");
+  }
+}
+
 }  // namespace
 
 Settings carriedOver(const Settings& previous) {
@@ -200,7 +218,7 @@ const QorCFGNode* prepareConfig(Build& build) {
   validate(build.settings);
   checkMainclass(build.settings.mainclass);
   checkMaxjarsize(build.settings.maxjarsize);
-  if (build.settings.resources.empty()) build.settings.resources = "res";
+  findResources(build.settings);
   return entry;
 }
 

@@ -153,6 +153,10 @@ class Kvmake : public KvmakeProject {
   void SetUp() override {
     KvmakeProject::SetUp();
     installTools();
+    // The default resource directory, packed only when it is there, and the one that tests
+    // name with `resources = art`, which must be there.
+    fs::create_directories(at("res"));
+    fs::create_directories(at("art"));
   }
 
   // (Re)writes the stand-ins; those named in `changed` end and act as given there. The jar tool
@@ -1618,6 +1622,39 @@ TEST_F(KvmakeRealTools, MaxjarsizeNamesTheLargestEntries) {
   std::sort(entries.begin(), entries.end());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(entries, names);
+}
+
+// What the jar tool packs from the resource directory: everything but version control data,
+// thumbnails and backups; and without a `res` directory nothing, the build succeeding.
+TEST_F(KvmakeRealTools, ResourcesLeaveOutJunkAndMayBeAbsent) {
+  write("KVMakefile",
+        midletMakefile("ecj -source 1.3 -target cldc1.1 -nowarn", KVTOOLS_BIN "/preverify"));
+  for (const auto& [path, content] : MIDLET_SOURCES) write(path, content);
+  for (const std::string junk : {"res/.svn/entries", "res/img/.git/HEAD", "res/Thumbs.db",
+                                 "res/img/.DS_Store", "res/data.txt~"}) {
+    write(junk, "junk");
+  }
+  Result r = run({"demo"}, REAL_TIME_LIMIT);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  expectJadSize();
+  Lines resources;
+  for (const std::string& e : unpackJar()) {
+    if (!e.starts_with("META-INF/") && !e.starts_with("com/")) resources.push_back(e);
+  }
+  std::sort(resources.begin(), resources.end());
+  EXPECT_EQ((Lines{"data.txt", "img/", "img/logo.bin"}), resources);
+  EXPECT_EQ(MIDLET_SOURCES.at("res/img/logo.bin"), read("unpacked/img/logo.bin"));
+
+  std::string text = read("KVMakefile");
+  replaceAll(text, "  resources = res\n", "");
+  write("KVMakefile", text);
+  fs::remove_all(at("res"));
+  fs::remove_all(at("unpacked"));
+  r = run({"demo"}, REAL_TIME_LIMIT);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  for (const std::string& e : unpackJar()) {
+    EXPECT_TRUE(e.starts_with("META-INF/") || e.starts_with("com/")) << e;
+  }
 }
 
 // The JDK's compiler works as well where no device is involved; the preverifier stand-in only
