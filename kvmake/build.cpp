@@ -3,6 +3,7 @@
 #include "config/config.h"
 #include "defines/defines.h"
 #include "kvmake/command.h"
+#include "kvmake/descriptor.h"
 #include "kvmake/failure.h"
 #include "kvmake/jarfile.h"
 #include "kvmake/settings.h"
@@ -43,26 +44,6 @@ bool writeWhole(const std::string& path, const std::string& text) {
 // writeWhole, or fails the build with "error: cannot create".
 void writeFile(const std::string& path, const std::string& text) {
   if (!writeWhole(path, text)) throw BuildFailure("error: cannot create '" + path + "'");
-}
-
-// The suite's name, vendor and version, from the file's top-level midlet entry.
-struct Midlet {
-  std::string title;
-  std::string vendor;
-  std::string version;
-};
-
-Midlet midletInfo(const QorCFGNode* kvmf) {
-  return {getQorCFGValue(kvmf, "midlet.title", "Untitled MIDlet"),
-          getQorCFGValue(kvmf, "midlet.vendor", "Unspecified Vendor"),
-          getQorCFGValue(kvmf, "midlet.version", "1.0")};
-}
-
-// The lines that the manifest and the JAD both begin with.
-std::string midletHead(const Midlet& m, const Settings& s) {
-  return "MIDlet-1: " + m.title + ", " + s.icon + ", " + s.mainclass + "\n" +
-         "MIDlet-Name: " + m.title + "\n" + "MIDlet-Vendor: " + m.vendor + "\n" +
-         "MIDlet-Version: " + m.version + "\n";
 }
 
 std::string profileLines(const Settings& s) {
@@ -168,11 +149,16 @@ std::string resourceWords(const std::string& resources, bool none) {
   return " -C " + copy + " .";
 }
 
-void package(const Build& build) {
+void package(const Build& build, const QorCFGNode* entry) {
   const Settings& s = build.settings;
   say("    4. Creating manifest");
-  const std::string head = midletHead(midletInfo(build.kvmf), s);
-  writeFile("kvbuild/MANIFEST.MF", head + profileLines(s));
+  const Descriptor descriptor = describe(build, entry);
+  warnAboutLengths(descriptor);
+  const std::string head = midletLines(descriptor);
+  // The project's attributes end both files with the same values: a device refuses a suite
+  // whose manifest and JAD disagree on one.
+  const std::string tail = attributeLines(descriptor);
+  writeFile("kvbuild/MANIFEST.MF", head + profileLines(s) + tail);
 
   say("    5. Creating JAR");
   const std::string jarPath = "deploy/" + build.name + "/" + s.jar;
@@ -184,12 +170,13 @@ void package(const Build& build) {
   std::string jadPath = jarPath;
   jadPath.back() = 'd';
   if (!writeWhole(jadPath, head + "MIDlet-Jar-URL: " + s.jar + "\n" + "MIDlet-Jar-Size: " +
-                               std::to_string(size) + "\n" + profileLines(s))) {
+                               std::to_string(size) + "\n" + profileLines(s) + tail)) {
     // The JAD there describes the JAR that the jar tool has just replaced: gone, it cannot
     // send a phone to a JAR of another size.
     ::unlink(jadPath.c_str());
     throw BuildFailure("error: cannot create '" + jadPath + "'");
   }
+  checkJarHoldsMidlets(descriptor, jarPath);
   checkJarSize(jarPath, size, s.maxjarsize);
   std::printf("    Done. JAR is %lld bytes (%lld KB) long.\n", size, size / 1024 + 1);
 }
@@ -226,7 +213,7 @@ void processConfig(Build& build) {
   compile(build);
   const bool obfuscated = obfuscate(build);
   preverify(build, obfuscated);
-  package(build);
+  package(build, entry);
   // Only the settings outlive a successful build: run mode reads them.
   build.defines.freeDefines();
   build.bootjars.clear();

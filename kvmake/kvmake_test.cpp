@@ -252,6 +252,7 @@ TEST_F(KvmakeTest, MaxjarsizeFailsALargerJarAndNamesItsLargestEntries) {
     files.emplace_back("e" + std::to_string(i), std::string(static_cast<std::size_t>(i * 10), 'x'));
   }
   files.emplace_back("tie", std::string(100, 'y'));  // as large as e10, listed after it
+  files.emplace_back("A.class", "");                 // the MIDlet, which must be there
   jarContent = testing::makeZip(files);
   const std::string size = std::to_string(jarContent.size());
   const std::string below = std::to_string(jarContent.size() - 1);
@@ -372,6 +373,105 @@ TEST_F(KvmakeTest, ResourceCopyLeavesOutOnlyTheJunk) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(expected, copied);
   for (const std::string& f : kept) EXPECT_EQ(f, read("kvbuild/res/" + f)) << f;
+}
+
+// A descriptor that a device would refuse, or that would give one attribute two values, stops
+// the build before anything is started.
+TEST_F(KvmakeTest, DescriptorEntriesThatCannotBeWrittenAreRefused) {
+  struct Case {
+    std::string entry;  // added to the configuration
+    std::string message;
+  };
+  const Case cases[] = {
+      {"attributes { \"My Key\" = v }", "error: attribute name 'My Key' is not valid"},
+      {"attributes { \"Key:\" = v }", "error: attribute name 'Key:' is not valid"},
+      {"attributes { -Key = v }", "error: attribute name '-Key' is not valid"},
+      {"attributes { K\xc3\xa9y = v }", "error: attribute name 'K\xc3\xa9y' is not valid"},
+      {"attributes { " + std::string(71, 'k') + " = v }",
+       "error: attribute name '" + std::string(71, 'k') + "' is not valid"},
+      {"attributes { Key = \"a\\nb\" }", "error: attribute 'Key' has a line break in its value"},
+      {"attributes { Key = \"a\\rb\" }", "error: attribute 'Key' has a line break in its value"},
+      {"attributes { MIDlet-Name = Other }",
+       "error: attribute 'MIDlet-Name' is written by kvmake itself"},
+      {"attributes { midlet-jar-size = 1 }",
+       "error: attribute 'midlet-jar-size' is written by kvmake itself"},
+      {"attributes { MIDlet-2 = \"A, , B\" }",
+       "error: attribute 'MIDlet-2' is written by kvmake itself"},
+      {"attributes { MicroEdition-Profile = MIDP-1.0 }",
+       "error: attribute 'MicroEdition-Profile' is written by kvmake itself"},
+      {"attributes { Manifest-Version = 2 }",
+       "error: attribute 'Manifest-Version' is written by kvmake itself"},
+      {"midlets { midlet = \"Editor, com.example.Editor\" }",
+       "error: midlet 'Editor, com.example.Editor' is not 'name, icon, class'"},
+      {"midlets { midlet = \", /i.png, com.example.Editor\" }",
+       "error: midlet ', /i.png, com.example.Editor' is not 'name, icon, class'"},
+  };
+  for (const Case& c : cases) {
+    commands.clear();
+    EXPECT_EQ(1,
+              run(std::string(DEMO) + "config = d { mainclass = A jar = d.jar " + c.entry + " }\n",
+                  {"d"}))
+        << c.entry;
+    EXPECT_EQ(c.message + "\n", printed) << c.entry;
+    EXPECT_TRUE(commands.empty()) << c.entry;
+  }
+  // What a manifest takes: letters, digits, '-' and '_', 70 bytes at most, and MIDlet-<word>.
+  EXPECT_EQ(0, run(std::string(DEMO) + "config = d { mainclass = A jar = d.jar attributes { " +
+                       std::string(70, 'k') + " = v 9_a-B = w MIDlet-2x = x } }\n",
+                   {"d"}))
+      << printed;
+}
+
+// Every MIDlet's class and icon must be in the JAR, or the device refuses the suite.
+TEST_F(KvmakeTest, MidletClassesAndIconsMustBeInTheJar) {
+  struct Case {
+    std::vector<std::string> entries;  // of the JAR
+    std::string message;               // empty: the build succeeds
+  };
+  const std::string entry =
+      "config = d { mainclass = com.example.Game jar = d.jar icon = /img/i.png "
+      "midlets { midlet = \"Help, , Help\" midlet = \"Ed, e.png, com.example.Ed\" } }\n";
+  const Case cases[] = {
+      {{"com/example/Game.class", "img/i.png", "Help.class", "com/example/Ed.class", "e.png"}, ""},
+      {{"img/i.png", "Help.class", "com/example/Ed.class", "e.png"},
+       "error: MIDlet class 'com.example.Game' is not in deploy/d/d.jar"},
+      {{"com/example/Game.class", "i.png", "Help.class", "com/example/Ed.class", "e.png"},
+       "error: icon '/img/i.png' is not in deploy/d/d.jar"},
+      {{"com/example/Game.class", "img/i.png", "com/example/Ed.class", "e.png"},
+       "error: MIDlet class 'Help' is not in deploy/d/d.jar"},
+      {{"com/example/Game.class", "img/i.png", "Help.class", "com/example/Ed.class"},
+       "error: icon 'e.png' is not in deploy/d/d.jar"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& e : c.entries) files.emplace_back(e, "x");
+    jarContent = testing::makeZip(files);
+    const int status = run(std::string(DEMO) + entry, {"d"});
+    if (c.message.empty()) {
+      EXPECT_EQ(0, status) << printed;
+    } else {
+      EXPECT_EQ(1, status);
+      EXPECT_TRUE(printed.ends_with("    6. Creating JAD\n" + c.message + "\n")) << printed;
+    }
+  }
+}
+
+TEST_F(KvmakeTest, NamesAndVendorsLongerThanDevicesShowAreWarnedAbout) {
+  const std::string name32(32, 'n');
+  const std::string vendor33(33, 'v');
+  ASSERT_EQ(0, run(std::string(DEMO) + "midlet { title = " + name32 + " vendor = " + vendor33 +
+                       " }\nconfig = d { mainclass = A jar = d.jar midlet { title = " + name32 +
+                       "x } }\n",
+                   {"d"}));
+  EXPECT_NE(std::string::npos,
+            printed.find("    4. Creating manifest\nwarning: MIDlet-Name '" + name32 +
+                         "x' is longer than 32 bytes\nwarning: MIDlet-Vendor '" + vendor33 +
+                         "' is longer than 32 bytes\n    5. Creating JAR\n"))
+      << printed;
+  ASSERT_EQ(0,
+            run(std::string(DEMO) + "midlet { title = " + name32 + " vendor = " + name32 + " }\n",
+                {"demo"}));
+  EXPECT_EQ(std::string::npos, printed.find("warning")) << printed;
 }
 
 TEST_F(KvmakeTest, AFailingToolEndsTheBuild) {

@@ -1,6 +1,7 @@
 #include "kvmake/settings.h"
 
 #include "config/config.h"
+#include "kvmake/descriptor.h"
 #include "kvmake/failure.h"
 #include "util/util.h"
 
@@ -83,6 +84,7 @@ const Key KEYS[] = {
     {"midp", &Settings::midp, "TARGET_MIDP"},
     {"define", applyDefine},
     {"maxjarsize", &Settings::maxjarsize},
+    {"icon", &Settings::icon},
 };
 
 // The keys of `common` and `config` that other steps read from the tree themselves (staging
@@ -219,6 +221,7 @@ const QorCFGNode* prepareConfig(Build& build) {
   checkMainclass(build.settings.mainclass);
   checkMaxjarsize(build.settings.maxjarsize);
   findResources(build.settings);
+  describe(build, entry);  // a descriptor that cannot be written stops the build here
   return entry;
 }
 

@@ -453,13 +453,14 @@ struct DescriptorCase {
   std::string jad;     // where the JAD is written
   std::string manifest;
   std::string jadText;
+  std::string common = {};  // extra settings of common
 };
 
 class KvmakeDescriptor : public Kvmake, public ::testing::WithParamInterface<DescriptorCase> {};
 
 TEST_P(KvmakeDescriptor, WritesManifestAndJad) {
   const DescriptorCase& c = GetParam();
-  write("KVMakefile", demoMakefile("", c.config, c.head));
+  write("KVMakefile", demoMakefile(c.common, c.config, c.head));
   ASSERT_EQ(0, kvmake({"demo"}).status);
   EXPECT_EQ(c.manifest, read("kvbuild/MANIFEST.MF"));
   EXPECT_EQ(c.jadText, read(c.jad));
@@ -504,10 +505,60 @@ INSTANTIATE_TEST_SUITE_P(
                        "MIDlet-Jar-Size: 100\n"
                        "MicroEdition-Configuration: CLDC-1.1\n"
                        "MicroEdition-Profile: MIDP-2.0\n"},
-        // The MIDlet's title, vendor and version belong to the whole file, not to one build.
-        DescriptorCase{"MidletInsideConfigurationNotRead", "",
-                       "  midlet { title = Other vendor = V version = 9 }\n",
-                       "deploy/demo/game.jad", DEFAULT_MANIFEST, DEFAULT_JAD},
+        // A configuration's own midlet entry wins key by key over the file's: an edition of
+        // the game may have its own name and keep the rest.
+        DescriptorCase{"MidletInsideConfigurationOverridesKeyByKey",
+                       "midlet { title = Game vendor = V version = 2 }\n",
+                       "  midlet { title = \"Game Lite\" version = 9 }\n", "deploy/demo/game.jad",
+                       "MIDlet-1: Game Lite, , com.example.Game\n"
+                       "MIDlet-Name: Game Lite\n"
+                       "MIDlet-Vendor: V\n"
+                       "MIDlet-Version: 9\n"
+                       "MicroEdition-Configuration: CLDC-1.1\n"
+                       "MicroEdition-Profile: MIDP-2.0\n",
+                       "MIDlet-1: Game Lite, , com.example.Game\n"
+                       "MIDlet-Name: Game Lite\n"
+                       "MIDlet-Vendor: V\n"
+                       "MIDlet-Version: 9\n"
+                       "MIDlet-Jar-URL: game.jar\n"
+                       "MIDlet-Jar-Size: 100\n"
+                       "MicroEdition-Configuration: CLDC-1.1\n"
+                       "MicroEdition-Profile: MIDP-2.0\n"},
+        // Icon, further MIDlets (common's first) and attributes (common's, then the
+        // configuration's, a repeated name keeping its place and its last value) after
+        // today's lines, the same in both files.
+        DescriptorCase{"IconMidletsAndAttributes", "midlet { title = Game }\n",
+                       "  icon = /i.png\n"
+                       "  midlets { midlet = \"Editor, /e.png, com.example.Editor\" }\n"
+                       "  attributes { \"MIDlet-Description\" = \"Lite, 1 level\" X_1 = b }\n",
+                       "deploy/demo/game.jad",
+                       "MIDlet-1: Game, /i.png, com.example.Game\n"
+                       "MIDlet-2: Help, , com.example.Help\n"
+                       "MIDlet-3: Editor, /e.png, com.example.Editor\n"
+                       "MIDlet-Name: Game\n"
+                       "MIDlet-Vendor: Unspecified Vendor\n"
+                       "MIDlet-Version: 1.0\n"
+                       "MicroEdition-Configuration: CLDC-1.1\n"
+                       "MicroEdition-Profile: MIDP-2.0\n"
+                       "MIDlet-Description: Lite, 1 level\n"
+                       "MIDlet-Permissions: javax.microedition.io.Connector.http\n"
+                       "X_1: b\n",
+                       "MIDlet-1: Game, /i.png, com.example.Game\n"
+                       "MIDlet-2: Help, , com.example.Help\n"
+                       "MIDlet-3: Editor, /e.png, com.example.Editor\n"
+                       "MIDlet-Name: Game\n"
+                       "MIDlet-Vendor: Unspecified Vendor\n"
+                       "MIDlet-Version: 1.0\n"
+                       "MIDlet-Jar-URL: game.jar\n"
+                       "MIDlet-Jar-Size: 100\n"
+                       "MicroEdition-Configuration: CLDC-1.1\n"
+                       "MicroEdition-Profile: MIDP-2.0\n"
+                       "MIDlet-Description: Lite, 1 level\n"
+                       "MIDlet-Permissions: javax.microedition.io.Connector.http\n"
+                       "X_1: b\n",
+                       "  midlets { midlet = \" Help ,, com.example.Help \" }\n"
+                       "  attributes { MIDlet-Description = full MIDlet-Permissions = "
+                       "\"javax.microedition.io.Connector.http\" }\n"},
         DescriptorCase{"JadNameReplacesLastCharacter", "", "  jar = game.jar.zip\n",
                        "deploy/demo/game.jar.zid", DEFAULT_MANIFEST,
                        "MIDlet-1: Untitled MIDlet, , com.example.Game\n"
@@ -1367,9 +1418,12 @@ TEST_F(Kvmake, JadThatCannotBeWrittenLeavesNoStaleJad) {
                         {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" demo", KVMAKE_PATH},
                         TIME_LIMIT, toolPath());
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ(
-      builtUpTo("demo", "    6. Creating JAD") + "error: cannot create 'deploy/demo/game.jad'\n",
-      r.out);
+  // A name this long is also one that devices cut short.
+  EXPECT_EQ(builtUpTo("demo", "    4. Creating manifest") + "warning: MIDlet-Name '" +
+                std::string(160, 't') + "' is longer than 32 bytes\n" +
+                "    5. Creating JAR\n(jar)\n    6. Creating JAD\n" +
+                "error: cannot create 'deploy/demo/game.jad'\n",
+            r.out);
   EXPECT_EQ(std::string(200, '\0'), read("deploy/demo/game.jar"));
   EXPECT_EQ((std::vector<std::string>{"game.jar"}), [&] {
     std::vector<std::string> names;
@@ -1654,6 +1708,86 @@ TEST_F(KvmakeRealTools, ResourcesLeaveOutJunkAndMayBeAbsent) {
   ASSERT_EQ(0, r.status) << r.out << r.err;
   for (const std::string& e : unpackJar()) {
     EXPECT_TRUE(e.starts_with("META-INF/") || e.starts_with("com/")) << e;
+  }
+}
+
+// The attributes of a descriptor file, its folded lines (a continuation begins with a blank)
+// joined again.
+std::map<std::string, std::string> unfoldedAttributes(const std::string& text) {
+  std::map<std::string, std::string> attributes;
+  std::string last;
+  for (std::string line : splitLines(text)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with(" ")) {
+      attributes[last] += line.substr(1);
+    } else if (const std::size_t colon = line.find(": "); colon != std::string::npos) {
+      last = line.substr(0, colon);
+      attributes[last] = line.substr(colon + 2);
+    }
+  }
+  return attributes;
+}
+
+// The project's attributes reach both files with the same values; the jar tool folds the
+// manifest's long lines, the JAD's stay whole.
+TEST_F(KvmakeRealTools, AttributesAreTheSameInJadAndManifest) {
+  const std::string description(150, 'd');
+  std::string text =
+      midletMakefile("ecj -source 1.3 -target cldc1.1 -nowarn", KVTOOLS_BIN "/preverify");
+  replaceAll(text, "jar = game.jar }",
+             "jar = game.jar icon = /img/logo.bin attributes { MIDlet-Description = " +
+                 description + " Any-Key = \"1, 2\" } }");
+  replaceAll(text, "  sources = src\n",
+             "  sources = src\n  attributes { MIDlet-Permissions = "
+             "javax.microedition.io.Connector.http Any-Key = old }\n");
+  write("KVMakefile", text);
+  for (const auto& [path, content] : MIDLET_SOURCES) write(path, content);
+
+  Result r = run({"demo"}, REAL_TIME_LIMIT);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  const std::string jad = read("deploy/demo/game.jad");
+  for (const std::string& line : splitLines(jad)) EXPECT_FALSE(line.starts_with(" ")) << jad;
+  unpackJar();
+  const std::map<std::string, std::string> fromJad = unfoldedAttributes(jad);
+  const std::map<std::string, std::string> fromJar =
+      unfoldedAttributes(read("unpacked/META-INF/MANIFEST.MF"));
+  const std::pair<std::string, std::string> expected[] = {
+      {"MIDlet-1", "Tiny Game, /img/logo.bin, com.example.Game"},
+      {"MIDlet-Description", description},
+      {"MIDlet-Permissions", "javax.microedition.io.Connector.http"},
+      {"Any-Key", "1, 2"},
+  };
+  for (const auto& [name, value] : expected) {
+    EXPECT_EQ(value, fromJad.count(name) ? fromJad.at(name) : "(none)") << name;
+    EXPECT_EQ(value, fromJar.count(name) ? fromJar.at(name) : "(none)") << name;
+  }
+  for (const auto& [name, value] : fromJad) {
+    if (name == "MIDlet-Jar-URL" || name == "MIDlet-Jar-Size") continue;
+    EXPECT_EQ(value, fromJar.count(name) ? fromJar.at(name) : "(none)") << name;
+  }
+}
+
+// A MIDlet whose class or icon the real JAR lacks fails the build, after the JAR is made.
+TEST_F(KvmakeRealTools, MidletClassOrIconMissingFromTheJar) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"midlets { midlet = \"Help, , com.example.Help\" }",
+       "error: MIDlet class 'com.example.Help' is not in deploy/demo/game.jar"},
+      {"icon = /img/none.png", "error: icon '/img/none.png' is not in deploy/demo/game.jar"},
+      {"midlets { midlet = \"Greeter, /data.txt, com.example.Greeter\" }", ""},
+  };
+  for (const auto& [entry, message] : cases) {
+    std::string text =
+        midletMakefile("ecj -source 1.3 -target cldc1.1 -nowarn", KVTOOLS_BIN "/preverify");
+    replaceAll(text, "jar = game.jar }", "jar = game.jar " + entry + " }");
+    write("KVMakefile", text);
+    for (const auto& [path, content] : MIDLET_SOURCES) write(path, content);
+    Result r = run({"demo"}, REAL_TIME_LIMIT);
+    if (message.empty()) {
+      EXPECT_EQ(0, r.status) << r.out << r.err;
+    } else {
+      EXPECT_EQ(1, r.status) << entry;
+      EXPECT_TRUE(r.out.ends_with("\n" + message + "\n")) << r.out << r.err;
+    }
   }
 }
 
