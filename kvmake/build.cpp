@@ -3,7 +3,9 @@
 #include "config/config.h"
 #include "defines/defines.h"
 #include "kvmake/command.h"
+#include "kvmake/descriptor.h"
 #include "kvmake/failure.h"
+#include "kvmake/jarfile.h"
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
 #include "util/util.h"
@@ -45,26 +47,6 @@ bool writeWhole(const std::string& path, const std::string& text) {
 // writeWhole, or fails the build with "error: cannot create".
 void writeFile(const std::string& path, const std::string& text) {
   if (!writeWhole(path, text)) throw BuildFailure("error: cannot create '" + path + "'");
-}
-
-// The suite's name, vendor and version, from the file's top-level midlet entry.
-struct Midlet {
-  std::string title;
-  std::string vendor;
-  std::string version;
-};
-
-Midlet midletInfo(const QorCFGNode* kvmf) {
-  return {getQorCFGValue(kvmf, "midlet.title", "Untitled MIDlet"),
-          getQorCFGValue(kvmf, "midlet.vendor", "Unspecified Vendor"),
-          getQorCFGValue(kvmf, "midlet.version", "1.0")};
-}
-
-// The lines that the manifest and the JAD both begin with.
-std::string midletHead(const Midlet& m, const Settings& s) {
-  return "MIDlet-1: " + m.title + ", " + s.icon + ", " + s.mainclass + "\n" +
-         "MIDlet-Name: " + m.title + "\n" + "MIDlet-Vendor: " + m.vendor + "\n" +
-         "MIDlet-Version: " + m.version + "\n";
 }
 
 std::string profileLines(const Settings& s) {
@@ -195,28 +177,66 @@ long long fileSize(const std::string& path) {
   return static_cast<long long>(st.st_size);
 }
 
-void package(const Build& build) {
+// Fails the build when the JAR at `jarPath`, `size` bytes long, is over `maxjarsize` (an empty
+// value is no limit). The message names the ten entries that take the most room, so that one
+// sees what to shrink; the JAR and the JAD stay for the same reason.
+void checkJarSize(const std::string& jarPath, long long size, const std::string& maxjarsize) {
+  if (maxjarsize.empty() || size <= std::stoll(maxjarsize)) return;
+  std::string message = "error: " + jarPath + " is " + std::to_string(size) +
+                        " bytes, over the limit of " + maxjarsize;
+  std::vector<JarEntry> entries = readJarEntries(jarPath).value_or(std::vector<JarEntry>{});
+  std::stable_sort(entries.begin(), entries.end(), [](const JarEntry& a, const JarEntry& b) {
+    return a.compressedSize > b.compressedSize;
+  });
+  if (entries.size() > 10) entries.resize(10);
+  for (const JarEntry& e : entries) {
+    message += "\n  " + std::to_string(e.compressedSize) + "  " + e.name;
+  }
+  throw BuildFailure(message);
+}
+
+// The jar tool's words that pack the resource directory `resources` into the JAR's root: none
+// when `none` says there is no such directory. A directory holding version control data, thumbnails
+// or backups is copied without them into kvbuild/res, which is packed instead; any other is packed
+// where it is.
+std::string resourceWords(const std::string& resources, bool none) {
+  if (none) return "";
+  if (!holdsPackingJunk(resources)) return " -C " + resources + " .";
+  const std::string copy = "kvbuild/res";
+  ::mkdir(copy.c_str(), 0777);
+  copyResources(resources, copy);
+  return " -C " + copy + " .";
+}
+
+void package(const Build& build, const QorCFGNode* entry) {
   const Settings& s = build.settings;
   say("    4. Creating manifest");
-  const std::string head = midletHead(midletInfo(build.kvmf), s);
-  writeFile("kvbuild/MANIFEST.MF", head + profileLines(s));
+  const Descriptor descriptor = describe(build, entry);
+  warnAboutLengths(descriptor);
+  const std::string head = midletLines(descriptor);
+  // The project's attributes end both files with the same values: a device refuses a suite
+  // whose manifest and JAD disagree on one.
+  const std::string tail = attributeLines(descriptor);
+  writeFile("kvbuild/MANIFEST.MF", head + profileLines(s) + tail);
 
   say("    5. Creating JAR");
   const std::string jarPath = "deploy/" + build.name + "/" + s.jar;
-  runExamined("jar cfm " + jarPath + " kvbuild/MANIFEST.MF -C kvbuild/preverify . -C " +
-              s.resources + " .");
+  runExamined("jar cfm " + jarPath + " kvbuild/MANIFEST.MF -C kvbuild/preverify ." +
+              resourceWords(s.resources, s.noResources));
 
   say("    6. Creating JAD");
   const long long size = fileSize(jarPath);
   std::string jadPath = jarPath;
   jadPath.back() = 'd';
   if (!writeWhole(jadPath, head + "MIDlet-Jar-URL: " + s.jar + "\n" + "MIDlet-Jar-Size: " +
-                               std::to_string(size) + "\n" + profileLines(s))) {
+                               std::to_string(size) + "\n" + profileLines(s) + tail)) {
     // The JAD there describes the JAR that the jar tool has just replaced: gone, it cannot
     // send a phone to a JAR of another size.
     ::unlink(jadPath.c_str());
     throw BuildFailure("error: cannot create '" + jadPath + "'");
   }
+  checkJarHoldsMidlets(descriptor, jarPath);
+  checkJarSize(jarPath, size, s.maxjarsize);
   std::printf("    Done. JAR is %lld bytes (%lld KB) long.\n", size, size / 1024 + 1);
 }
 
@@ -254,7 +274,7 @@ void processConfig(Build& build) {
   unpackLibraries(build);
   const bool obfuscated = obfuscate(build);
   preverify(build, obfuscated);
-  package(build);
+  package(build, entry);
   // Only the settings outlive a successful build: run mode reads them.
   build.defines.freeDefines();
   build.bootjars.clear();

@@ -29,7 +29,9 @@ struct Settings {
   std::string jar;            // "jar": the JAR's file name
   std::string cldc;           // "cldc": the CLDC version
   std::string midp;           // "midp": the MIDP version
-  std::string icon;           // the MIDlet-1 icon field; no key sets it
+  std::string icon;           // "icon": the MIDlet-1 icon field, a JAR path such as /icon.png
+  std::string maxjarsize;     // "maxjarsize": the most bytes the JAR may have; empty: no limit
+  bool noResources = false;   // `resources` unset and no `res` directory: nothing to pack
   int useJARInEmulator = 0;   // "useJARInEmulator" = yes: the emulator gets the JAR, not the JAD
   bool compileAll = false;    // "compile" = all: every staged .java file goes to the compiler
   // "libraries": jars, relative to the project directory, whose classes are packed into the

@@ -65,8 +65,11 @@ CommandLine readArguments(const std::vector<std::string>& args) {
       if (option->last) break;
     } else if (arg.empty() || arg[0] != '-') {
       line.config = arg;  // a later name replaces an earlier one; "" clears it
+    } else {
+      // Still ignored, as it always was, but a misspelt --release would otherwise build a debug
+      // suite without a word.
+      util::say("warning: unknown option '" + arg + "'");
     }
-    // Any other word that begins with '-' is ignored without a message.
   }
   return line;
 }

@@ -5,6 +5,7 @@
 #include "kvmake/failure.h"
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
+#include "kvmake/zip_fixture.h"
 
 #include "config/config.h"
 #include "defines/defines.h"
@@ -33,7 +34,8 @@ struct TreeDeleter {
 };
 
 // Runs kvmake in a fresh directory with a recorder in place of the shell: every command line is
-// kept, and the jar tool's command leaves a JAR of `jarBytes` bytes where the build expects it.
+// kept, and the jar tool's command leaves a JAR where the build expects it: `jarContent`, or
+// `jarBytes` bytes when that is empty.
 class KvmakeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,6 +48,7 @@ class KvmakeTest : public ::testing::Test {
          {"lib/cldcapi.jar", "lib/midpapi.jar", "lib/extra.jar", "tools/proguard.jar", "pg.jar"}) {
       std::ofstream{file};
     }
+    fs::create_directories("res");  // the default resource directory, packed when it is there
     setCommandRunner([this](const std::string& command) {
       commands.push_back(command);
       if (command.rfind("javac ", 0) == 0) {
@@ -59,7 +62,8 @@ class KvmakeTest : public ::testing::Test {
       }
       if (command.rfind("jar cfm ", 0) == 0) {
         const std::string path = command.substr(8, command.find(' ', 8) - 8);
-        std::ofstream(path, std::ios::binary) << std::string(jarBytes, 'j');
+        std::ofstream(path, std::ios::binary)
+            << (jarContent.empty() ? std::string(jarBytes, 'j') : jarContent);
       }
       return failOn.empty() || command.find(failOn) == std::string::npos ? 0 : failStatus;
     });
@@ -110,6 +114,7 @@ class KvmakeTest : public ::testing::Test {
   std::string failOn;
   int failStatus = 1 << 8;  // what a command containing `failOn` returns
   std::size_t jarBytes = 2048;
+  std::string jarContent;
   e2e::TestDir tmp_;
   fs::path dir_ = tmp_.path();
   fs::path old_;
@@ -347,6 +352,281 @@ TEST_F(KvmakeTest, ValidationReportsTheFirstMissingSetting) {
   }
 }
 
+// A device loads the MIDlet by its dotted name; anything else is refused before the build.
+TEST_F(KvmakeTest, MainclassMustBeADottedJavaName) {
+  struct Case {
+    std::string mainclass;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"Game", true},          {"com.example.Game", true},  {"_a.$b.C9", true},
+      {"caf\xc3\xa9.A", true}, {"com/example/Game", false}, {"com.example.", false},
+      {".Game", false},        {"com..Game", false},        {"9Game", false},
+      {"com.9x.Game", false},  {"'My Game'", false},        {"Game.java", true},
+  };
+  for (const Case& c : cases) {
+    commands.clear();
+    const std::string text =
+        std::string(DEMO) + "config = m { mainclass = " + c.mainclass + " jar = m.jar }\n";
+    if (c.valid) {
+      EXPECT_EQ(0, run(text, {"m"})) << c.mainclass << printed;
+    } else {
+      EXPECT_EQ(1, run(text, {"m"})) << c.mainclass;
+      const std::string value = c.mainclass.front() == '\'' ? "My Game" : c.mainclass;
+      EXPECT_EQ("error: mainclass '" + value + "' is not a Java class name\n", printed);
+      EXPECT_TRUE(commands.empty()) << c.mainclass;
+    }
+  }
+}
+
+// Unknown keys and options are still ignored, but each is named once, before anything is built;
+// the keys that other steps read are no strangers.
+TEST_F(KvmakeTest, UnknownKeysAndOptionsAreNamed) {
+  const std::string text =
+      "common { win32_javac = javac win32_preverify = preverify win32_bootclasses = lib "
+      "cldc = 1.1 midp = 2.0 sources = src midlet { title = T } midlets attributes "
+      "win32_javac_old = x }\n"
+      "config = demo { mainclass = A jar = a.jar Jar = b.jar }\n";
+  ASSERT_EQ(0, run(text, {"--relase", "demo", "-x", "--release"}));
+  EXPECT_TRUE(
+      printed.starts_with("warning: unknown option '--relase'\nwarning: unknown option '-x'\n"
+                          "warning: unknown key 'win32_javac_old' in 'common'\n"
+                          "warning: unknown key 'Jar' in 'demo'\n"
+                          "Building configuration 'demo' in 'deploy/demo':\n"))
+      << printed;
+  EXPECT_EQ(0u, commands.back().rfind("jar cfm deploy/demo/a.jar ", 0)) << commands.back();
+}
+
+// Over the budget, the build fails after the JAR and the JAD are written, naming the ten largest
+// entries, largest first; at the budget exactly, or without one, it succeeds.
+TEST_F(KvmakeTest, MaxjarsizeFailsALargerJarAndNamesItsLargestEntries) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 1; i <= 12; ++i) {
+    files.emplace_back("e" + std::to_string(i), std::string(static_cast<std::size_t>(i * 10), 'x'));
+  }
+  files.emplace_back("tie", std::string(100, 'y'));  // as large as e10, listed after it
+  files.emplace_back("A.class", "");                 // the MIDlet, which must be there
+  jarContent = testing::makeZip(files);
+  const std::string size = std::to_string(jarContent.size());
+  const std::string below = std::to_string(jarContent.size() - 1);
+
+  EXPECT_EQ(0, run(std::string(DEMO) +
+                       "config = at { mainclass = A jar = a.jar maxjarsize = " + size + " }",
+                   {"at"}))
+      << printed;
+  EXPECT_EQ(1, run(std::string(DEMO) +
+                       "config = over { mainclass = A jar = game.jar maxjarsize = " + below + " }",
+                   {"over"}));
+  EXPECT_TRUE(printed.ends_with(
+      "    6. Creating JAD\n"
+      "error: deploy/over/game.jar is " +
+      size + " bytes, over the limit of " + below +
+      "\n"
+      "  120  e12\n  110  e11\n  100  e10\n  100  tie\n  90  e9\n  80  e8\n  70  e7\n"
+      "  60  e6\n  50  e5\n  40  e4\n"))
+      << printed;
+  EXPECT_EQ(jarContent, read("deploy/over/game.jar"));
+  EXPECT_TRUE(fs::exists("deploy/over/game.jad"));
+}
+
+TEST_F(KvmakeTest, MaxjarsizeMustBeANumberOfBytes) {
+  for (const std::string value : {"64K", "-1", "1e5", "0x10000", "99999999999999999999"}) {
+    commands.clear();
+    EXPECT_EQ(1, run(std::string(DEMO) + "config = m { mainclass = A jar = m.jar maxjarsize = \"" +
+                         value + "\" }",
+                     {"m"}));
+    EXPECT_EQ("error: maxjarsize '" + value + "' is not a number of bytes\n", printed);
+    EXPECT_TRUE(commands.empty()) << value;
+  }
+}
+
+// The resource directory as the jar command packs it: `res` only when it is there, a named one
+// only when it is there (else nothing is started), and a copy without version control data,
+// thumbnails and backups when it holds any.
+TEST_F(KvmakeTest, ResourcesArePackedWhenThereAndWithoutJunk) {
+  struct Case {
+    std::string name;
+    std::string entry;               // added to the configuration
+    std::vector<std::string> files;  // made below the project, a trailing '/' for a directory
+    std::string words;               // what the jar command packs after the classes
+    std::string message;             // the failure, if any
+  };
+  const Case cases[] = {
+      {"DefaultThere", "", {"res/a.png"}, " -C res .", ""},
+      {"DefaultMissing", "", {}, "", ""},
+      {"DefaultIsAFileStillPacked", "", {"res"}, " -C res .", ""},
+      {"NamedThere", "resources = art", {"art/a.png"}, " -C art .", ""},
+      {"NamedMissing",
+       "resources = art",
+       {"res/a.png"},
+       "",
+       "error: cannot find resources directory 'art'\n"},
+      {"CleanWithDotFiles",
+       "",
+       {"res/.gitignore", "res/.hidden/a", "res/git/svn"},
+       " -C res .",
+       ""},
+      {"Junk", "", {"res/a.png", "res/Thumbs.db"}, " -C kvbuild/res .", ""},
+      {"JunkDeepDown",
+       "resources = art",
+       {"art/a.png", "art/lvl/1.map", "art/lvl/.svn/entries"},
+       " -C kvbuild/res .",
+       ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all("res");
+    fs::remove_all("art");
+    for (const std::string& f : c.files) {
+      if (f.ends_with('/')) {
+        fs::create_directories(f);
+      } else {
+        if (f.find('/') != std::string::npos) fs::create_directories(fs::path(f).parent_path());
+        std::ofstream(f) << f;
+      }
+    }
+    commands.clear();
+    const int status = run(
+        std::string(DEMO) + "config = r { mainclass = A jar = r.jar " + c.entry + " }\n", {"r"});
+    if (!c.message.empty()) {
+      EXPECT_EQ(1, status) << c.name;
+      EXPECT_EQ(c.message, printed) << c.name;
+      EXPECT_TRUE(commands.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(0, status) << c.name << printed;
+    EXPECT_EQ("jar cfm deploy/r/r.jar kvbuild/MANIFEST.MF -C kvbuild/preverify ." + c.words,
+              commands.back())
+        << c.name;
+  }
+}
+
+// The copy that is packed instead holds everything but the junk, wherever it is.
+TEST_F(KvmakeTest, ResourceCopyLeavesOutOnlyTheJunk) {
+  const std::vector<std::string> kept = {"a.png",     ".gitignore",    "lvl/1.map",
+                                         "lvl/.keep", "Thumbs.db.png", "svn/x"};
+  const std::vector<std::string> junk = {"Thumbs.db",        ".DS_Store",     "a.png~",
+                                         "lvl/.svn/entries", "lvl/.git/HEAD", ".git",
+                                         "old~/b.png"};
+  for (const std::string& f : kept) {
+    fs::create_directories(fs::path("res/" + f).parent_path());
+    std::ofstream("res/" + f) << f;
+  }
+  for (const std::string& f : junk) {
+    fs::create_directories(fs::path("res/" + f).parent_path());
+    std::ofstream("res/" + f) << f;
+  }
+  ASSERT_EQ(0, run(DEMO, {"demo"})) << printed;
+  EXPECT_NE(std::string::npos, commands.back().find(" -C kvbuild/res ."));
+  std::vector<std::string> copied;
+  for (const auto& e : fs::recursive_directory_iterator("kvbuild/res")) {
+    if (e.is_regular_file()) copied.push_back(fs::relative(e.path(), "kvbuild/res").string());
+  }
+  std::sort(copied.begin(), copied.end());
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, copied);
+  for (const std::string& f : kept) EXPECT_EQ(f, read("kvbuild/res/" + f)) << f;
+}
+
+// A descriptor that a device would refuse, or that would give one attribute two values, stops
+// the build before anything is started.
+TEST_F(KvmakeTest, DescriptorEntriesThatCannotBeWrittenAreRefused) {
+  struct Case {
+    std::string entry;  // added to the configuration
+    std::string message;
+  };
+  const Case cases[] = {
+      {"attributes { \"My Key\" = v }", "error: attribute name 'My Key' is not valid"},
+      {"attributes { \"Key:\" = v }", "error: attribute name 'Key:' is not valid"},
+      {"attributes { -Key = v }", "error: attribute name '-Key' is not valid"},
+      {"attributes { K\xc3\xa9y = v }", "error: attribute name 'K\xc3\xa9y' is not valid"},
+      {"attributes { " + std::string(71, 'k') + " = v }",
+       "error: attribute name '" + std::string(71, 'k') + "' is not valid"},
+      {"attributes { Key = \"a\\nb\" }", "error: attribute 'Key' has a line break in its value"},
+      {"attributes { Key = \"a\\rb\" }", "error: attribute 'Key' has a line break in its value"},
+      {"attributes { MIDlet-Name = Other }",
+       "error: attribute 'MIDlet-Name' is written by kvmake itself"},
+      {"attributes { midlet-jar-size = 1 }",
+       "error: attribute 'midlet-jar-size' is written by kvmake itself"},
+      {"attributes { MIDlet-2 = \"A, , B\" }",
+       "error: attribute 'MIDlet-2' is written by kvmake itself"},
+      {"attributes { MicroEdition-Profile = MIDP-1.0 }",
+       "error: attribute 'MicroEdition-Profile' is written by kvmake itself"},
+      {"attributes { Manifest-Version = 2 }",
+       "error: attribute 'Manifest-Version' is written by kvmake itself"},
+      {"midlets { midlet = \"Editor, com.example.Editor\" }",
+       "error: midlet 'Editor, com.example.Editor' is not 'name, icon, class'"},
+      {"midlets { midlet = \", /i.png, com.example.Editor\" }",
+       "error: midlet ', /i.png, com.example.Editor' is not 'name, icon, class'"},
+  };
+  for (const Case& c : cases) {
+    commands.clear();
+    EXPECT_EQ(1,
+              run(std::string(DEMO) + "config = d { mainclass = A jar = d.jar " + c.entry + " }\n",
+                  {"d"}))
+        << c.entry;
+    EXPECT_EQ(c.message + "\n", printed) << c.entry;
+    EXPECT_TRUE(commands.empty()) << c.entry;
+  }
+  // What a manifest takes: letters, digits, '-' and '_', 70 bytes at most, and MIDlet-<word>.
+  EXPECT_EQ(0, run(std::string(DEMO) + "config = d { mainclass = A jar = d.jar attributes { " +
+                       std::string(70, 'k') + " = v 9_a-B = w MIDlet-2x = x } }\n",
+                   {"d"}))
+      << printed;
+}
+
+// Every MIDlet's class and icon must be in the JAR, or the device refuses the suite.
+TEST_F(KvmakeTest, MidletClassesAndIconsMustBeInTheJar) {
+  struct Case {
+    std::vector<std::string> entries;  // of the JAR
+    std::string message;               // empty: the build succeeds
+  };
+  const std::string entry =
+      "config = d { mainclass = com.example.Game jar = d.jar icon = /img/i.png "
+      "midlets { midlet = \"Help, , Help\" midlet = \"Ed, e.png, com.example.Ed\" } }\n";
+  const Case cases[] = {
+      {{"com/example/Game.class", "img/i.png", "Help.class", "com/example/Ed.class", "e.png"}, ""},
+      {{"img/i.png", "Help.class", "com/example/Ed.class", "e.png"},
+       "error: MIDlet class 'com.example.Game' is not in deploy/d/d.jar"},
+      {{"com/example/Game.class", "i.png", "Help.class", "com/example/Ed.class", "e.png"},
+       "error: icon '/img/i.png' is not in deploy/d/d.jar"},
+      {{"com/example/Game.class", "img/i.png", "com/example/Ed.class", "e.png"},
+       "error: MIDlet class 'Help' is not in deploy/d/d.jar"},
+      {{"com/example/Game.class", "img/i.png", "Help.class", "com/example/Ed.class"},
+       "error: icon 'e.png' is not in deploy/d/d.jar"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& e : c.entries) files.emplace_back(e, "x");
+    jarContent = testing::makeZip(files);
+    const int status = run(std::string(DEMO) + entry, {"d"});
+    if (c.message.empty()) {
+      EXPECT_EQ(0, status) << printed;
+    } else {
+      EXPECT_EQ(1, status);
+      EXPECT_TRUE(printed.ends_with("    6. Creating JAD\n" + c.message + "\n")) << printed;
+    }
+  }
+}
+
+TEST_F(KvmakeTest, NamesAndVendorsLongerThanDevicesShowAreWarnedAbout) {
+  const std::string name32(32, 'n');
+  const std::string vendor33(33, 'v');
+  ASSERT_EQ(0, run(std::string(DEMO) + "midlet { title = " + name32 + " vendor = " + vendor33 +
+                       " }\nconfig = d { mainclass = A jar = d.jar midlet { title = " + name32 +
+                       "x } }\n",
+                   {"d"}));
+  EXPECT_NE(std::string::npos,
+            printed.find("    4. Creating manifest\nwarning: MIDlet-Name '" + name32 +
+                         "x' is longer than 32 bytes\nwarning: MIDlet-Vendor '" + vendor33 +
+                         "' is longer than 32 bytes\n    5. Creating JAR\n"))
+      << printed;
+  ASSERT_EQ(0,
+            run(std::string(DEMO) + "midlet { title = " + name32 + " vendor = " + name32 + " }\n",
+                {"demo"}));
+  EXPECT_EQ(std::string::npos, printed.find("warning")) << printed;
+}
+
 TEST_F(KvmakeTest, AFailingToolEndsTheBuild) {
   for (const char* tool : {"javac", "preverify", "jar cfm"}) {
     commands.clear();
@@ -469,6 +749,7 @@ TEST_F(KvmakeTest, EachConfigurationStartsFromScratch) {
       "common { win32_javac = javac win32_preverify = preverify win32_bootclasses = lib "
       "bootjars { jar = cldcapi.jar jar = midpapi.jar } cldc = 1.1 midp = 2.0 sources = src }\n";
   fs::create_directories("src");
+  fs::create_directories("art");
   std::ofstream("src/Main.java.kvp") << "x";
   for (const Case& c : cases) {
     commands.clear();

@@ -1,11 +1,17 @@
 #include "kvmake/settings.h"
 
 #include "config/config.h"
+#include "kvmake/descriptor.h"
 #include "kvmake/failure.h"
+#include "util/util.h"
+
+#include <sys/stat.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -91,7 +97,14 @@ const Key KEYS[] = {
      [](Build& b, const QorCFGNode* e) { appendValues(b.settings.libraries, e, "jar"); }},
     {"proguard",
      [](Build& b, const QorCFGNode* e) { appendValues(b.settings.proguardOptions, e, "option"); }},
+    {"maxjarsize", &Settings::maxjarsize},
+    {"icon", &Settings::icon},
 };
+
+// The keys of `common` and `config` that other steps read from the tree themselves (staging
+// reads `sources`, the manifest `midlet`, `midlets` and `attributes`). With KEYS they are every
+// key a build knows; any other is reported once, as a likely typing mistake.
+constexpr std::string_view KEYS_READ_ELSEWHERE[] = {"sources", "midlet", "midlets", "attributes"};
 
 const Key* findKey(const std::string& name) {
   for (const Key& key : KEYS) {
@@ -100,12 +113,24 @@ const Key* findKey(const std::string& name) {
   return nullptr;
 }
 
-// Applies each child of `node`, in order, by the key table; unknown keys (`sources`, say, which
-// the staging step reads) are ignored. A key without a value counts as the empty value.
-void processConfigNode(Build& build, const QorCFGNode* node) {
+bool isKnownKey(const std::string& name) {
+  return findKey(name) != nullptr ||
+         std::find(std::begin(KEYS_READ_ELSEWHERE), std::end(KEYS_READ_ELSEWHERE), name) !=
+             std::end(KEYS_READ_ELSEWHERE);
+}
+
+// Applies each child of `node`, in order, by the key table. A key that no step knows is ignored
+// but named in a warning, `entryName` saying where it is. A key without a value counts as the
+// empty value.
+void processConfigNode(Build& build, const QorCFGNode* node, const std::string& entryName) {
   for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
     const Key* key = findKey(c->name);
-    if (!key) continue;
+    if (!key) {
+      if (!isKnownKey(c->name)) {
+        util::say("warning: unknown key '" + c->name + "' in '" + entryName + "'");
+      }
+      continue;
+    }
     if (!key->setting) {
       key->apply(build, c);
       continue;
@@ -160,6 +185,55 @@ void checkFiles(const Build& build) {
   }
 }
 
+bool isIdentifierStart(unsigned char c) {
+  // Bytes above ASCII belong to the letters of other scripts, which Java names may use.
+  return std::isalpha(c) || c == '_' || c == '$' || c >= 0x80;
+}
+
+// A MIDlet-1 line names its class dotted, and a device loads it by that name: a path such as
+// com/example/Game (or a name with a space or a trailing dot) would build a suite no phone starts.
+void checkMainclass(const std::string& mainclass) {
+  bool atStart = true;
+  for (const char ch : mainclass) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '.' && !atStart) {
+      atStart = true;
+    } else if (isIdentifierStart(c) || (!atStart && std::isdigit(c))) {
+      atStart = false;
+    } else {
+      atStart = true;
+      break;
+    }
+  }
+  if (atStart) throw BuildFailure("error: mainclass '" + mainclass + "' is not a Java class name");
+}
+
+// The limit is compared with the JAR's size in bytes after the build; a value that is not such
+// a number would silently compare as something else.
+void checkMaxjarsize(const std::string& value) {
+  const bool digits =
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits || value.size() > 18) {
+    throw BuildFailure("error: maxjarsize '" + value + "' is not a number of bytes");
+  }
+}
+
+// Settles the resource directory: a missing one that was asked for is refused, as the jar tool
+// would refuse it later with a message of its own; the default `res` is packed only when there
+// is one, so that a project without resources needs no empty directory.
+void findResources(Settings& s) {
+  struct stat st;
+  if (s.resources.empty()) {
+    s.resources = "res";
+    s.noResources = ::stat("res", &st) != 0;
+    return;
+  }
+  const std::string& resources = s.resources;
+  if (::stat(resources.c_str(), &st) != 0) {
+    throw BuildFailure("error: cannot find resources directory '" + resources + "'");
+  }
+}
+
 }  // namespace
 
 Settings carriedOver(const Settings& previous) {
@@ -176,12 +250,15 @@ const QorCFGNode* prepareConfig(Build& build) {
   const QorCFGNode* entry = findConfig(build.kvmf, build.name);
   if (!entry) throw BuildFailure("error: cannot find configuration entry '" + build.name + "'");
   if (const QorCFGNode* common = getQorCFGNode(build.kvmf, "common")) {
-    processConfigNode(build, common);
+    processConfigNode(build, common, "common");
   }
-  processConfigNode(build, entry);
+  processConfigNode(build, entry, build.name);
   validate(build.settings);
+  checkMainclass(build.settings.mainclass);
+  checkMaxjarsize(build.settings.maxjarsize);
+  findResources(build.settings);
   checkFiles(build);
-  if (build.settings.resources.empty()) build.settings.resources = "res";
+  describe(build, entry);  // a descriptor that cannot be written stops the build here
   return entry;
 }
 

@@ -53,17 +53,25 @@ bool isPlain(char c) {
          std::string_view("_./+,:@%=-").find(c) != std::string_view::npos;
 }
 
-// Preprocesses (path contains ".kvp") or copies one file.
+// Preprocesses (path contains ".kvp") or copies one file; without a table (resources) copies it.
 void processFile(const std::string& source, const std::string& destination,
-                 const defines::DefineTable& table) {
-  if (source.find(".kvp") == std::string::npos) return copyFile(source, destination);
+                 const defines::DefineTable* table) {
+  if (!table || source.find(".kvp") == std::string::npos) return copyFile(source, destination);
   // Checked here as well: qorjp would wait for ever on a FIFO and read a device without end.
   if (!util::openRegular(source)) {
     say("cannot open '%s'\n", source);
     return;
   }
   // qorjp's own status is not looked at: a file it could not write shows in the compile step.
-  runCommand(qorjpCommand(source, destination, table));
+  runCommand(qorjpCommand(source, destination, *table));
+}
+
+// Whether the entry `name` of a resource directory stays out of the JAR: version control
+// directories, the desktops' thumbnail and folder files and editor backups only waste bytes on
+// the phone.
+bool isPackingJunk(std::string_view name) {
+  return name == ".svn" || name == ".git" || name == "Thumbs.db" || name == ".DS_Store" ||
+         name.ends_with('~');
 }
 
 // The names in directory `path`, in the listing's order; none when it cannot be listed. The
@@ -83,12 +91,15 @@ struct DirId {
   bool operator==(const DirId&) const = default;
 };
 
-// Stages `source` into `destination`; `path` holds the directories above and including `source`,
-// so that a directory link back up is stepped over instead of followed for ever.
+// Stages `source` into `destination`, through qorjp with `table`, or copying every file and
+// leaving out the packing junk when there is no table (resources); `path` holds the directories
+// above and including `source`, so that a directory link back up is stepped over instead of
+// followed for ever.
 void stageDirectory(const std::string& source, const std::string& destination,
-                    const defines::DefineTable& table, std::vector<DirId>& path) {
+                    const defines::DefineTable* table, std::vector<DirId>& path) {
   for (const std::string& name : listDirectory(source)) {
     if (name == "." || name == ".." || name.back() == '~') continue;
+    if (!table && isPackingJunk(name)) continue;
     const std::string from = source + "/" + name;
     const std::string to = destination + "/" + name;
     struct stat st;
@@ -141,7 +152,35 @@ void copySources(const std::string& source, const std::string& destination,
   std::vector<DirId> path;
   struct stat st;
   if (::stat(source.c_str(), &st) == 0) path.push_back({st.st_dev, st.st_ino});
-  stageDirectory(source, destination, table, path);
+  stageDirectory(source, destination, &table, path);
+}
+
+bool holdsPackingJunk(const std::string& directory) {
+  std::vector<std::string> pending = {directory};
+  std::vector<DirId> seen;
+  while (!pending.empty()) {
+    const std::string dir = std::move(pending.back());
+    pending.pop_back();
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    const DirId id{st.st_dev, st.st_ino};
+    // Each directory once: a link back up would otherwise be walked for ever.
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+    seen.push_back(id);
+    for (const std::string& name : listDirectory(dir)) {
+      if (name == "." || name == "..") continue;
+      if (isPackingJunk(name)) return true;
+      pending.push_back(dir + "/" + name);
+    }
+  }
+  return false;
+}
+
+void copyResources(const std::string& source, const std::string& destination) {
+  std::vector<DirId> path;
+  struct stat st;
+  if (::stat(source.c_str(), &st) == 0) path.push_back({st.st_dev, st.st_ino});
+  stageDirectory(source, destination, nullptr, path);
 }
 
 }  // namespace kvmake

@@ -24,6 +24,14 @@ void copySources(const std::string& source, const std::string& destination,
 // `path` as one word for the shell, whatever its bytes: as it is when it is not empty and every
 // byte is plain ([A-Za-z0-9_./+,:@%=-]), else in single quotes (a quote inside as '\'').
 std::string shellWord(const std::string& path);
+// Whether the tree below `directory` holds an entry that stays out of a JAR: `.svn` or `.git`,
+// `Thumbs.db`, `.DS_Store`, or a name ending in '~'. Directory links are followed, each directory
+// looked at once; what cannot be listed holds nothing.
+bool holdsPackingJunk(const std::string& directory);
+
+// Copies the resource directory `source` into the existing directory `destination`, file by file
+// as staging does (same messages, same cycle rule), leaving out what holdsPackingJunk looks for.
+void copyResources(const std::string& source, const std::string& destination);
 
 // The qorjp command for staging `source` as `destination` cut at its last '.': "qorjp SRC -o
 // OUT", then " -s NAME VALUE" for every define of `table`, newest first. SRC and OUT stand as they

@@ -160,6 +160,10 @@ class Kvmake : public KvmakeProject {
       write(std::string("cfg/") + jar, "");
     }
     write("tools/proguard.jar", "");
+    // The default resource directory, packed only when it is there, and the one that tests
+    // name with `resources = art`, which must be there.
+    fs::create_directories(at("res"));
+    fs::create_directories(at("art"));
   }
 
   // (Re)writes the stand-ins; those named in `changed` end and act as given there. The jar tool
@@ -456,13 +460,14 @@ struct DescriptorCase {
   std::string jad;     // where the JAD is written
   std::string manifest;
   std::string jadText;
+  std::string common = {};  // extra settings of common
 };
 
 class KvmakeDescriptor : public Kvmake, public ::testing::WithParamInterface<DescriptorCase> {};
 
 TEST_P(KvmakeDescriptor, WritesManifestAndJad) {
   const DescriptorCase& c = GetParam();
-  write("KVMakefile", demoMakefile("", c.config, c.head));
+  write("KVMakefile", demoMakefile(c.common, c.config, c.head));
   ASSERT_EQ(0, kvmake({"demo"}).status);
   EXPECT_EQ(c.manifest, read("kvbuild/MANIFEST.MF"));
   EXPECT_EQ(c.jadText, read(c.jad));
@@ -507,10 +512,60 @@ INSTANTIATE_TEST_SUITE_P(
                        "MIDlet-Jar-Size: 100\n"
                        "MicroEdition-Configuration: CLDC-1.1\n"
                        "MicroEdition-Profile: MIDP-2.0\n"},
-        // The MIDlet's title, vendor and version belong to the whole file, not to one build.
-        DescriptorCase{"MidletInsideConfigurationNotRead", "",
-                       "  midlet { title = Other vendor = V version = 9 }\n",
-                       "deploy/demo/game.jad", DEFAULT_MANIFEST, DEFAULT_JAD},
+        // A configuration's own midlet entry wins key by key over the file's: an edition of
+        // the game may have its own name and keep the rest.
+        DescriptorCase{"MidletInsideConfigurationOverridesKeyByKey",
+                       "midlet { title = Game vendor = V version = 2 }\n",
+                       "  midlet { title = \"Game Lite\" version = 9 }\n", "deploy/demo/game.jad",
+                       "MIDlet-1: Game Lite, , com.example.Game\n"
+                       "MIDlet-Name: Game Lite\n"
+                       "MIDlet-Vendor: V\n"
+                       "MIDlet-Version: 9\n"
+                       "MicroEdition-Configuration: CLDC-1.1\n"
+                       "MicroEdition-Profile: MIDP-2.0\n",
+                       "MIDlet-1: Game Lite, , com.example.Game\n"
+                       "MIDlet-Name: Game Lite\n"
+                       "MIDlet-Vendor: V\n"
+                       "MIDlet-Version: 9\n"
+                       "MIDlet-Jar-URL: game.jar\n"
+                       "MIDlet-Jar-Size: 100\n"
+                       "MicroEdition-Configuration: CLDC-1.1\n"
+                       "MicroEdition-Profile: MIDP-2.0\n"},
+        // Icon, further MIDlets (common's first) and attributes (common's, then the
+        // configuration's, a repeated name keeping its place and its last value) after
+        // today's lines, the same in both files.
+        DescriptorCase{"IconMidletsAndAttributes", "midlet { title = Game }\n",
+                       "  icon = /i.png\n"
+                       "  midlets { midlet = \"Editor, /e.png, com.example.Editor\" }\n"
+                       "  attributes { \"MIDlet-Description\" = \"Lite, 1 level\" X_1 = b }\n",
+                       "deploy/demo/game.jad",
+                       "MIDlet-1: Game, /i.png, com.example.Game\n"
+                       "MIDlet-2: Help, , com.example.Help\n"
+                       "MIDlet-3: Editor, /e.png, com.example.Editor\n"
+                       "MIDlet-Name: Game\n"
+                       "MIDlet-Vendor: Unspecified Vendor\n"
+                       "MIDlet-Version: 1.0\n"
+                       "MicroEdition-Configuration: CLDC-1.1\n"
+                       "MicroEdition-Profile: MIDP-2.0\n"
+                       "MIDlet-Description: Lite, 1 level\n"
+                       "MIDlet-Permissions: javax.microedition.io.Connector.http\n"
+                       "X_1: b\n",
+                       "MIDlet-1: Game, /i.png, com.example.Game\n"
+                       "MIDlet-2: Help, , com.example.Help\n"
+                       "MIDlet-3: Editor, /e.png, com.example.Editor\n"
+                       "MIDlet-Name: Game\n"
+                       "MIDlet-Vendor: Unspecified Vendor\n"
+                       "MIDlet-Version: 1.0\n"
+                       "MIDlet-Jar-URL: game.jar\n"
+                       "MIDlet-Jar-Size: 100\n"
+                       "MicroEdition-Configuration: CLDC-1.1\n"
+                       "MicroEdition-Profile: MIDP-2.0\n"
+                       "MIDlet-Description: Lite, 1 level\n"
+                       "MIDlet-Permissions: javax.microedition.io.Connector.http\n"
+                       "X_1: b\n",
+                       "  midlets { midlet = \" Help ,, com.example.Help \" }\n"
+                       "  attributes { MIDlet-Description = full MIDlet-Permissions = "
+                       "\"javax.microedition.io.Connector.http\" }\n"},
         DescriptorCase{"JadNameReplacesLastCharacter", "", "  jar = game.jar.zip\n",
                        "deploy/demo/game.jar.zid", DEFAULT_MANIFEST,
                        "MIDlet-1: Untitled MIDlet, , com.example.Game\n"
@@ -553,6 +608,21 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"OneKilobyte", 1024, "    Done. JAR is 1024 bytes (2 KB) long."},
                       SizeCase{"TwoKilobytes", 2048, "    Done. JAR is 2048 bytes (3 KB) long."}),
     caseName<SizeCase>);
+
+// A JAR over maxjarsize fails the build once it and its JAD are written, and both stay. The
+// stand-in's JAR is no archive, so no entries can be named.
+TEST_F(Kvmake, MaxjarsizeFailsALargerJar) {
+  write("KVMakefile", demoMakefile("  maxjarsize = 100\n"));
+  EXPECT_EQ(0, kvmake({"demo"}).status);
+  write("KVMakefile", demoMakefile("  maxjarsize = 100\n", "  maxjarsize = 99\n"));
+  Result r = kvmake({"demo"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(builtUpTo("demo", "    6. Creating JAD") +
+                "error: deploy/demo/game.jar is 100 bytes, over the limit of 99\n",
+            r.out);
+  EXPECT_EQ(100u, fs::file_size(at("deploy/demo/game.jar")));
+  EXPECT_TRUE(exists("deploy/demo/game.jad"));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Validation: the first missing or malformed setting, in a fixed order, stops the build before
@@ -682,10 +752,14 @@ INSTANTIATE_TEST_SUITE_P(
     Options, KvmakeCommandLine,
     ::testing::Values(
         CommandLineCase{"Release", {"--release", "a"}, 0, built("a", true), {"deploy/a/a.jar"}},
-        CommandLineCase{"UnknownOptionsIgnored",
+        // Ignored still, but each named before anything else, so that a misspelt --release
+        // does not pass unseen.
+        CommandLineCase{"UnknownOptionsIgnoredWithAWarning",
                         {"-x", "a", "--Release", "-"},
                         0,
-                        built("a"),
+                        "warning: unknown option '-x'\nwarning: unknown option '--Release'\n"
+                        "warning: unknown option '-'\n" +
+                            built("a"),
                         {"deploy/a/a.jar"}}),
     caseName<CommandLineCase>);
 
@@ -1382,9 +1456,12 @@ TEST_F(Kvmake, JadThatCannotBeWrittenLeavesNoStaleJad) {
                         {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" demo", KVMAKE_PATH},
                         TIME_LIMIT, toolPath());
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ(
-      builtUpTo("demo", "    6. Creating JAD") + "error: cannot create 'deploy/demo/game.jad'\n",
-      r.out);
+  // A name this long is also one that devices cut short.
+  EXPECT_EQ(builtUpTo("demo", "    4. Creating manifest") + "warning: MIDlet-Name '" +
+                std::string(160, 't') + "' is longer than 32 bytes\n" +
+                "    5. Creating JAR\n(jar)\n    6. Creating JAD\n" +
+                "error: cannot create 'deploy/demo/game.jad'\n",
+            r.out);
   EXPECT_EQ(std::string(200, '\0'), read("deploy/demo/game.jar"));
   EXPECT_EQ((std::vector<std::string>{"game.jar"}), [&] {
     std::vector<std::string> names;
@@ -1782,6 +1859,153 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RealCase{"Debug", {"--run", "demo"}, "debug"},
                       RealCase{"Release", {"--run", "demo", "--release"}, "release"}),
     caseName<RealCase>);
+
+// Over the size budget, the real JAR's entries are named with their compressed sizes, largest
+// first: all of them here, as the tiny MIDlet has fewer than ten.
+TEST_F(KvmakeRealTools, MaxjarsizeNamesTheLargestEntries) {
+  std::string text =
+      midletMakefile("ecj -source 1.3 -target cldc1.1 -nowarn", KVTOOLS_BIN "/preverify");
+  replaceAll(text, "jar = game.jar }", "jar = game.jar maxjarsize = 1 }");
+  write("KVMakefile", text);
+  for (const auto& [path, content] : MIDLET_SOURCES) write(path, content);
+
+  Result r = run({"demo"}, REAL_TIME_LIMIT);
+  EXPECT_EQ(1, r.status) << r.out << r.err;
+  const std::string size = std::to_string(fs::file_size(at("deploy/demo/game.jar")));
+  const std::string error =
+      "error: deploy/demo/game.jar is " + size + " bytes, over the limit of 1";
+  const std::size_t at = r.out.find("\n" + error + "\n");
+  ASSERT_NE(std::string::npos, at) << r.out;
+  const Lines listed = splitLines(r.out.substr(at + error.size() + 2));
+  Lines names;
+  long previous = -1;
+  for (const std::string& line : listed) {
+    ASSERT_TRUE(line.starts_with("  ")) << line;
+    const std::size_t gap = line.find("  ", 2);
+    ASSERT_NE(std::string::npos, gap) << line;
+    const long bytes = std::stol(line.substr(2, gap - 2));
+    EXPECT_TRUE(previous < 0 || bytes <= previous) << r.out;
+    previous = bytes;
+    names.push_back(line.substr(gap + 2));
+  }
+  Lines entries = unpackJar();
+  std::sort(entries.begin(), entries.end());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(entries, names);
+}
+
+// What the jar tool packs from the resource directory: everything but version control data,
+// thumbnails and backups; and without a `res` directory nothing, the build succeeding.
+TEST_F(KvmakeRealTools, ResourcesLeaveOutJunkAndMayBeAbsent) {
+  write("KVMakefile",
+        midletMakefile("ecj -source 1.3 -target cldc1.1 -nowarn", KVTOOLS_BIN "/preverify"));
+  for (const auto& [path, content] : MIDLET_SOURCES) write(path, content);
+  for (const std::string junk : {"res/.svn/entries", "res/img/.git/HEAD", "res/Thumbs.db",
+                                 "res/img/.DS_Store", "res/data.txt~"}) {
+    write(junk, "junk");
+  }
+  Result r = run({"demo"}, REAL_TIME_LIMIT);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  expectJadSize();
+  Lines resources;
+  for (const std::string& e : unpackJar()) {
+    if (!e.starts_with("META-INF/") && !e.starts_with("com/")) resources.push_back(e);
+  }
+  std::sort(resources.begin(), resources.end());
+  EXPECT_EQ((Lines{"data.txt", "img/", "img/logo.bin"}), resources);
+  EXPECT_EQ(MIDLET_SOURCES.at("res/img/logo.bin"), read("unpacked/img/logo.bin"));
+
+  std::string text = read("KVMakefile");
+  replaceAll(text, "  resources = res\n", "");
+  write("KVMakefile", text);
+  fs::remove_all(at("res"));
+  fs::remove_all(at("unpacked"));
+  r = run({"demo"}, REAL_TIME_LIMIT);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  for (const std::string& e : unpackJar()) {
+    EXPECT_TRUE(e.starts_with("META-INF/") || e.starts_with("com/")) << e;
+  }
+}
+
+// The attributes of a descriptor file, its folded lines (a continuation begins with a blank)
+// joined again.
+std::map<std::string, std::string> unfoldedAttributes(const std::string& text) {
+  std::map<std::string, std::string> attributes;
+  std::string last;
+  for (std::string line : splitLines(text)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with(" ")) {
+      attributes[last] += line.substr(1);
+    } else if (const std::size_t colon = line.find(": "); colon != std::string::npos) {
+      last = line.substr(0, colon);
+      attributes[last] = line.substr(colon + 2);
+    }
+  }
+  return attributes;
+}
+
+// The project's attributes reach both files with the same values; the jar tool folds the
+// manifest's long lines, the JAD's stay whole.
+TEST_F(KvmakeRealTools, AttributesAreTheSameInJadAndManifest) {
+  const std::string description(150, 'd');
+  std::string text =
+      midletMakefile("ecj -source 1.3 -target cldc1.1 -nowarn", KVTOOLS_BIN "/preverify");
+  replaceAll(text, "jar = game.jar }",
+             "jar = game.jar icon = /img/logo.bin attributes { MIDlet-Description = " +
+                 description + " Any-Key = \"1, 2\" } }");
+  replaceAll(text, "  sources = src\n",
+             "  sources = src\n  attributes { MIDlet-Permissions = "
+             "javax.microedition.io.Connector.http Any-Key = old }\n");
+  write("KVMakefile", text);
+  for (const auto& [path, content] : MIDLET_SOURCES) write(path, content);
+
+  Result r = run({"demo"}, REAL_TIME_LIMIT);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  const std::string jad = read("deploy/demo/game.jad");
+  for (const std::string& line : splitLines(jad)) EXPECT_FALSE(line.starts_with(" ")) << jad;
+  unpackJar();
+  const std::map<std::string, std::string> fromJad = unfoldedAttributes(jad);
+  const std::map<std::string, std::string> fromJar =
+      unfoldedAttributes(read("unpacked/META-INF/MANIFEST.MF"));
+  const std::pair<std::string, std::string> expected[] = {
+      {"MIDlet-1", "Tiny Game, /img/logo.bin, com.example.Game"},
+      {"MIDlet-Description", description},
+      {"MIDlet-Permissions", "javax.microedition.io.Connector.http"},
+      {"Any-Key", "1, 2"},
+  };
+  for (const auto& [name, value] : expected) {
+    EXPECT_EQ(value, fromJad.count(name) ? fromJad.at(name) : "(none)") << name;
+    EXPECT_EQ(value, fromJar.count(name) ? fromJar.at(name) : "(none)") << name;
+  }
+  for (const auto& [name, value] : fromJad) {
+    if (name == "MIDlet-Jar-URL" || name == "MIDlet-Jar-Size") continue;
+    EXPECT_EQ(value, fromJar.count(name) ? fromJar.at(name) : "(none)") << name;
+  }
+}
+
+// A MIDlet whose class or icon the real JAR lacks fails the build, after the JAR is made.
+TEST_F(KvmakeRealTools, MidletClassOrIconMissingFromTheJar) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"midlets { midlet = \"Help, , com.example.Help\" }",
+       "error: MIDlet class 'com.example.Help' is not in deploy/demo/game.jar"},
+      {"icon = /img/none.png", "error: icon '/img/none.png' is not in deploy/demo/game.jar"},
+      {"midlets { midlet = \"Greeter, /data.txt, com.example.Greeter\" }", ""},
+  };
+  for (const auto& [entry, message] : cases) {
+    std::string text =
+        midletMakefile("ecj -source 1.3 -target cldc1.1 -nowarn", KVTOOLS_BIN "/preverify");
+    replaceAll(text, "jar = game.jar }", "jar = game.jar " + entry + " }");
+    write("KVMakefile", text);
+    for (const auto& [path, content] : MIDLET_SOURCES) write(path, content);
+    Result r = run({"demo"}, REAL_TIME_LIMIT);
+    if (message.empty()) {
+      EXPECT_EQ(0, r.status) << r.out << r.err;
+    } else {
+      EXPECT_EQ(1, r.status) << entry;
+      EXPECT_TRUE(r.out.ends_with("\n" + message + "\n")) << r.out << r.err;
+    }
+  }
+}
 
 // The JDK's compiler works as well where no device is involved; the preverifier stand-in only
 // passes the classes on.
