@@ -11,8 +11,13 @@
 #include "kvmake/settings.h"
 #include "kvmake/staging.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -54,11 +59,52 @@ void checkPrepared(const kvmake::Build& build) {
   check(command == expected);
 }
 
+// A project directory with the usual boot jars and resource directory: the settings phase looks
+// for them on disk, and inputs should reach the checks of a prepared configuration.
+const std::string& projectDir() {
+  static const std::string dir = [] {
+    char name[] = "/tmp/settings_fuzz_XXXXXX";
+    if (!::mkdtemp(name)) std::abort();
+    const std::string root = name;
+    for (const char* d : {"/lib", "/l", "/res"}) ::mkdir((root + d).c_str(), 0700);
+    for (const char* jar : {"/lib/cldcapi.jar", "/lib/midpapi.jar", "/lib/a.jar", "/l/a.jar"}) {
+      std::FILE* f = std::fopen((root + jar).c_str(), "w");
+      if (f == nullptr) std::abort();
+      std::fclose(f);
+    }
+    return root;
+  }();
+  return dir;
+}
+
+// Works in the project directory for one input; the fuzzer itself reads its corpus by paths
+// relative to where it was started, so the way back is kept open.
+class InProject {
+ public:
+  InProject() : back_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (back_ < 0 || ::chdir(projectDir().c_str()) != 0) std::abort();
+  }
+  ~InProject() {
+    if (::fchdir(back_) != 0) std::abort();
+    ::close(back_);
+  }
+  InProject(const InProject&) = delete;
+  InProject& operator=(const InProject&) = delete;
+
+ private:
+  int back_;
+};
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Unknown keys and long names are warned about on standard output; keep the log readable.
+  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const InProject project;
   QorCFGNode* tree =
       config::parseQorCFGCode(std::string_view(reinterpret_cast<const char*>(data), size));
   const bool release = size > 0 && (data[0] & 1) != 0;
