@@ -120,7 +120,11 @@ struct FileState {
   std::size_t line = 0;
   std::string dir;      // the path up to its last separator
   bool atRoot = false;  // the only separator is the first byte: includes join onto "/"
-  long long skip = 0;   // skip level: 0 writes text, above 0 writes skip comments
+  // One entry per conditional opened while text was written (skip level 0) and still open,
+  // innermost last: whether one of its branches has been written. A chain writes at most one
+  // branch, so once one has been, the conditional's later branches are skipped.
+  std::vector<bool> written;
+  long long skip = 0;  // skip level: 0 writes text, above 0 writes skip comments
 };
 
 std::string_view trim(std::string_view line) {
@@ -137,10 +141,11 @@ std::string_view trim(std::string_view line) {
 
 void openIf(FileState& f, bool holds) {
   if (f.skip > 0) {
-    ++f.skip;
-  } else if (!holds) {
-    f.skip = 1;
+    ++f.skip;  // inside a skipped branch: only the level counts
+    return;
   }
+  f.written.push_back(holds);
+  if (!holds) f.skip = 1;
 }
 
 void doIfdef(FileState& f, std::string_view line, std::size_t pos) {
@@ -164,20 +169,35 @@ void doIfeq(FileState& f, std::string_view line, std::size_t pos) {
   openIf(f, valueEquals(line, pos));
 }
 
-void doElseifeq(FileState& f, std::string_view line, std::size_t pos) {
-  if (f.skip > 1) return;
-  f.skip = valueEquals(line, pos) ? 0 : 1;
-}
-
-void doElse(FileState& f, std::string_view, std::size_t) {
-  if (f.skip == 0) {
+// Switches the innermost conditional to a branch that is written when `holds` and no branch of
+// the conditional was written before; any other branch is skipped.
+void nextBranch(FileState& f, bool holds) {
+  if (!f.written.empty() && f.written.back()) {
     f.skip = 1;
-  } else if (f.skip == 1) {
-    f.skip = 0;
+  } else {
+    f.skip = holds ? 0 : 1;
+    if (holds && !f.written.empty()) f.written.back() = true;
   }
 }
 
+void doElseifeq(FileState& f, std::string_view line, std::size_t pos) {
+  if (f.skip > 1) return;  // a conditional inside a skipped branch
+  nextBranch(f, valueEquals(line, pos));
+}
+
+void doElse(FileState& f, std::string_view, std::size_t) {
+  if (f.skip > 1) return;
+  if (f.written.empty()) {
+    // Outside any conditional: an #else still turns writing off, and a second one on again.
+    f.skip = f.skip == 0 ? 1 : 0;
+    return;
+  }
+  nextBranch(f, true);
+}
+
 void doEndif(FileState& f, std::string_view, std::size_t) {
+  // A level above 1 is a conditional opened inside a skipped branch, which has no entry.
+  if (f.skip <= 1 && !f.written.empty()) f.written.pop_back();
   if (f.skip > 0) --f.skip;
 }
 

@@ -404,8 +404,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "#ifeq T 1 2\na\n#endif\n",
                  {"-s", "T", "1"},
                  "// DIRECTIVE: #ifeq T 1 2\na\n// DIRECTIVE: #endif\n"},
-        LineCase{
-            "ChainFirstBranch", CHAIN, {"-s", "X", "a"}, chain("A\n", "// SKIP-0001: B\n", "C\n")},
+        LineCase{"ChainFirstBranch",
+                 CHAIN,
+                 {"-s", "X", "a"},
+                 chain("A\n", "// SKIP-0001: B\n", "// SKIP-0001: C\n")},
         LineCase{"ChainSecondBranch",
                  CHAIN,
                  {"-s", "X", "b"},
@@ -414,10 +416,10 @@ INSTANTIATE_TEST_SUITE_P(
                  CHAIN,
                  {"-s", "X", "c"},
                  chain("// SKIP-0001: A\n", "// SKIP-0001: B\n", "C\n")},
-        LineCase{"ElseifeqHoldsAfterWrittenBranch",
+        LineCase{"ElseifeqThatHoldsAfterAWrittenBranchSkips",
                  "#ifeq X a\nA\n#elseifeq X a\nB\n#endif\n",
                  {"-s", "X", "a"},
-                 "// DIRECTIVE: #ifeq X a\nA\n// DIRECTIVE: #elseifeq X a\nB\n"
+                 "// DIRECTIVE: #ifeq X a\nA\n// DIRECTIVE: #elseifeq X a\n// SKIP-0001: B\n"
                  "// DIRECTIVE: #endif\n"},
         LineCase{"ElseifeqOpensFalseIfdef",
                  "#ifdef U\nA\n#elseifeq X a\nB\n#endif\n",
@@ -441,6 +443,68 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-s", "B", "2"},
                  "// DIRECTIVE: #ifdef U\n// DIRECTIVE: #define A 1\n// DIRECTIVE: #undef B\n"
                  "// DIRECTIVE: #pragma\n// DIRECTIVE: #endif\n$A$ 2\n"}),
+    caseName<LineCase>);
+
+// A chain writes at most one branch: the first whose condition holds, else the #else branch.
+// `chainOf` lays out the directives of `source` with each branch's line written or skipped.
+const std::string REPEATED =
+    "#ifeq S s40\nA\n#elseifeq S s60\nB\n#elseifeq S s60\nB2\n#else\nC\n#endif\n";
+const std::string IFDEF_CHAIN = "#ifdef D\nA\n#elseifeq X a\nB\n#else\nC\n#endif\n";
+
+// The output of a chain whose directives are `directives` (one per branch, then #endif) and
+// whose one-line branches are `lines`, with branch `taken` written (-1: none).
+std::string chainOf(const std::vector<std::string>& directives,
+                    const std::vector<std::string>& lines, int taken) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += "// DIRECTIVE: " + directives[i] + "\n";
+    out += (static_cast<int>(i) == taken ? "" : "// SKIP-0001: ") + lines[i] + "\n";
+  }
+  return out + "// DIRECTIVE: #endif\n";
+}
+
+const std::vector<std::string> REPEATED_DIRECTIVES = {"#ifeq S s40", "#elseifeq S s60",
+                                                      "#elseifeq S s60", "#else"};
+const std::vector<std::string> IFDEF_DIRECTIVES = {"#ifdef D", "#elseifeq X a", "#else"};
+
+INSTANTIATE_TEST_SUITE_P(
+    OneBranchOfAChain, QorjpLines,
+    ::testing::Values(
+        LineCase{"First",
+                 REPEATED,
+                 {"-s", "S", "s40"},
+                 chainOf(REPEATED_DIRECTIVES, {"A", "B", "B2", "C"}, 0)},
+        LineCase{"RepeatedValueOnlyOnce",
+                 REPEATED,
+                 {"-s", "S", "s60"},
+                 chainOf(REPEATED_DIRECTIVES, {"A", "B", "B2", "C"}, 1)},
+        LineCase{"NoneHoldsElse",
+                 REPEATED,
+                 {"-s", "S", "x"},
+                 chainOf(REPEATED_DIRECTIVES, {"A", "B", "B2", "C"}, 3)},
+        LineCase{"IfdefThenNothingElse",
+                 IFDEF_CHAIN,
+                 {"-d", "D", "-s", "X", "a"},
+                 chainOf(IFDEF_DIRECTIVES, {"A", "B", "C"}, 0)},
+        LineCase{"IfdefContinuedByElseifeq",
+                 IFDEF_CHAIN,
+                 {"-s", "X", "a"},
+                 chainOf(IFDEF_DIRECTIVES, {"A", "B", "C"}, 1)},
+        LineCase{"IfdefChainElse", IFDEF_CHAIN, {}, chainOf(IFDEF_DIRECTIVES, {"A", "B", "C"}, 2)},
+        LineCase{"NestedInAWrittenBranch",
+                 "#ifeq X a\n#ifeq Y 1\nP\n#elseifeq Y 1\nQ\n#else\nR\n#endif\nA\n#else\nC\n"
+                 "#endif\n",
+                 {"-s", "X", "a", "-s", "Y", "1"},
+                 "// DIRECTIVE: #ifeq X a\n" +
+                     chainOf({"#ifeq Y 1", "#elseifeq Y 1", "#else"}, {"P", "Q", "R"}, 0) +
+                     "A\n// DIRECTIVE: #else\n// SKIP-0001: C\n// DIRECTIVE: #endif\n"},
+        LineCase{"NestedInASkippedBranch",
+                 "#ifeq X a\n#ifeq Y 1\nP\n#else\nR\n#endif\n#elseifeq X b\nB\n#else\nC\n#endif\n",
+                 {"-s", "X", "b", "-s", "Y", "1"},
+                 "// DIRECTIVE: #ifeq X a\n// DIRECTIVE: #ifeq Y 1\n// SKIP-0002: P\n"
+                 "// DIRECTIVE: #else\n// SKIP-0002: R\n// DIRECTIVE: #endif\n"
+                 "// DIRECTIVE: #elseifeq X b\nB\n// DIRECTIVE: #else\n// SKIP-0001: C\n"
+                 "// DIRECTIVE: #endif\n"}),
     caseName<LineCase>);
 
 // `depth` conditionals opened in a false branch, then one ordinary line.
