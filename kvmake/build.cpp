@@ -147,9 +147,7 @@ bool obfuscate(const Build& build) {
   say("       2b. Obfuscating");
   ::mkdir("kvbuild/obfuscated", 0777);
   std::string script = "-injars kvbuild/build\n-outjars kvbuild/obfuscated\n";
-  for (const std::string& jar : build.bootjars) {
-    script += "-libraryjars " + s.bootclasses + "/" + jar + "\n";
-  }
+  for (const std::string& jar : bootJarPaths(build)) script += "-libraryjars " + jar + "\n";
   script +=
       "-defaultpackage ''\n-overloadaggressively\n-allowaccessmodification\n"
       "-keep public class ** extends javax.microedition.midlet.MIDlet { public *; }\n";
@@ -242,11 +240,18 @@ void package(const Build& build, const QorCFGNode* entry) {
 
 }  // namespace
 
+std::vector<std::string> bootJarPaths(const Build& build) {
+  std::vector<std::string> paths;
+  for (const std::string& jar : build.bootjars)
+    paths.push_back(build.settings.bootclasses + "/" + jar);
+  return paths;
+}
+
 std::string bootClassPath(const Build& build) {
   std::string path;
-  for (const std::string& jar : build.bootjars) {
+  for (const std::string& jar : bootJarPaths(build)) {
     if (!path.empty()) path += ':';  // ';' would end the command for the POSIX shell
-    path += build.settings.bootclasses + "/" + jar;
+    path += jar;
   }
   return path;
 }

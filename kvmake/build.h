@@ -7,8 +7,12 @@
 #include "kvmake/context.h"
 
 #include <string>
+#include <vector>
 
 namespace kvmake {
+
+// The paths of a prepared `build`'s boot jars, "<bootclasses>/<jar>", newest first.
+std::vector<std::string> bootJarPaths(const Build& build);
 
 // The boot class path of a prepared `build`: "<bootclasses>/<jar>" for every boot jar, newest
 // first, joined with ':'; empty when there are none. Nothing is quoted.

@@ -1,6 +1,7 @@
 #include "kvmake/settings.h"
 
 #include "config/config.h"
+#include "kvmake/build.h"
 #include "kvmake/descriptor.h"
 #include "kvmake/failure.h"
 #include "util/util.h"
@@ -173,8 +174,7 @@ bool exists(const std::string& path) {
 // release builds, so only they need it.
 void checkFiles(const Build& build) {
   const Settings& s = build.settings;
-  for (const std::string& jar : build.bootjars) {
-    const std::string path = s.bootclasses + "/" + jar;
+  for (const std::string& path : bootJarPaths(build)) {
     if (!exists(path)) throw BuildFailure("error: cannot find boot jar '" + path + "'");
   }
   for (const std::string& library : s.libraries) {

@@ -1314,7 +1314,7 @@ TEST_F(Kvmake, StagesEveryNameAsItIs) {
 
 // Only regular files are read: FIFOs and devices are reported like files that cannot be opened,
 // and the build goes on.
-TEST_F(Kvmake, ReportsSpecialFilesAsCannotOpen) {
+TEST_F(Kvmake, ReportsNonRegularFilesAsCannotOpen) {
   write("KVMakefile", demoMakefile("", "  sources = src\n"));
   write("src/ok.txt", "ok\n");
   for (const char* fifo : {"src/pipe.txt", "src/pipe.java.kvp"}) {
@@ -1566,6 +1566,31 @@ class KvmakeRealTools : public KvmakeProject {
     return splitLines(list.out);
   }
 
+  // The classes among the unpacked JAR's `entries`: in a debug build exactly `debugClasses`, in
+  // JAR order; in a release build as many, the MIDlet com.example.Game under its own name and
+  // the others renamed by ProGuard into the unnamed package. Every one is of class file version
+  // 45, which CLDC devices load.
+  void expectSuiteClasses(const Lines& entries, const std::string& form,
+                          const Lines& debugClasses) const {
+    Lines classes;
+    for (const std::string& e : entries) {
+      if (e.ends_with(".class")) classes.push_back(e);
+    }
+    EXPECT_NE(classes.end(), std::find(classes.begin(), classes.end(), "com/example/Game.class"));
+    if (form == "debug") {
+      EXPECT_EQ(debugClasses, classes);
+    } else {
+      EXPECT_EQ(debugClasses.size(), classes.size());
+      for (const std::string& name : classes) {
+        EXPECT_TRUE(name == "com/example/Game.class" || name.find('/') == std::string::npos)
+            << name;
+      }
+    }
+    for (const std::string& name : classes) {
+      EXPECT_EQ(45, majorVersion(read("unpacked/" + name))) << name;
+    }
+  }
+
   // The JAD's MIDlet-Jar-Size matches the JAR that was built.
   void expectJadSize() const {
     const std::string size = std::to_string(fs::file_size(at("deploy/demo/game.jar")));
@@ -1650,28 +1675,12 @@ TEST_P(KvmakeRealBuild, BuildsAndRunsMidlet) {
   expectJadSize();
 
   const Lines entries = unpackJar();
-  std::vector<std::string> classes;
-  for (const std::string& e : entries) {
-    if (e.ends_with(".class")) classes.push_back(e);
-  }
   for (const std::string resource : {"data.txt", "img/logo.bin"}) {
     EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), resource)) << resource;
     EXPECT_EQ(MIDLET_SOURCES.at("res/" + resource), read("unpacked/" + resource));
   }
-  EXPECT_NE(classes.end(), std::find(classes.begin(), classes.end(), "com/example/Game.class"));
-  if (c.form == "debug") {
-    EXPECT_EQ((std::vector<std::string>{"com/example/Game.class", "com/example/Greeter.class"}),
-              classes);
-  } else {
-    // Only the MIDlet keeps its name; the rest moves, renamed, into the unnamed package.
-    EXPECT_EQ(2u, classes.size());
-    for (const std::string& name : classes) {
-      EXPECT_TRUE(name == "com/example/Game.class" || name.find('/') == std::string::npos) << name;
-    }
-  }
-  for (const std::string& name : classes) {
-    EXPECT_EQ(45, majorVersion(read("unpacked/" + name))) << name;
-  }
+  // Greeter, used only inside the package, moves in release builds.
+  expectSuiteClasses(entries, c.form, {"com/example/Game.class", "com/example/Greeter.class"});
   // Methods without branches need no stack map; startApp loops.
   EXPECT_TRUE(namesStackMap(read("unpacked/com/example/Game.class")));
 }
@@ -1836,22 +1845,8 @@ TEST_P(KvmakeRealLibrary, PacksTheLibraryIntoTheSuite) {
   EXPECT_TRUE(r.out.ends_with("\n\nRunning 'demo'\n\ntune from the library (" + c.form + ")\n"))
       << r.out << r.err;
   expectJadSize();
-  Lines classes;
-  for (const std::string& e : unpackJar()) {
-    if (e.ends_with(".class")) classes.push_back(e);
-  }
-  if (c.form == "debug") {
-    EXPECT_EQ((Lines{"com/example/Game.class", "org/acme/Tune.class"}), classes);
-  } else {
-    // Obfuscated with the application: renamed into the unnamed package.
-    EXPECT_EQ(2u, classes.size());
-    for (const std::string& name : classes) {
-      EXPECT_TRUE(name == "com/example/Game.class" || name.find('/') == std::string::npos) << name;
-    }
-  }
-  for (const std::string& name : classes) {
-    EXPECT_EQ(45, majorVersion(read("unpacked/" + name))) << name;
-  }
+  // The library is obfuscated with the application in release builds.
+  expectSuiteClasses(unpackJar(), c.form, {"com/example/Game.class", "org/acme/Tune.class"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -337,15 +337,23 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"WordsAreCaseSensitive", "#IFDEF U\nx\n", {}, "// DIRECTIVE: #IFDEF U\nx\n"}),
     caseName<LineCase>);
 
-const std::string CHAIN = "#ifeq X a\nA\n#elseifeq X b\nB\n#else\nC\n#endif\n";
-const std::string CHAIN_DIRECTIVES[] = {"// DIRECTIVE: #ifeq X a\n",
-                                        "// DIRECTIVE: #elseifeq X b\n", "// DIRECTIVE: #else\n",
-                                        "// DIRECTIVE: #endif\n"};
-
-std::string chain(const std::string& a, const std::string& b, const std::string& c) {
-  return CHAIN_DIRECTIVES[0] + a + CHAIN_DIRECTIVES[1] + b + CHAIN_DIRECTIVES[2] + c +
-         CHAIN_DIRECTIVES[3];
+// A chain whose branches are one line each: `directives` opens and continues it (one per
+// branch), `lines` are the branches' lines, and #endif closes it. Its output writes branch `taken`
+// (-1: none) and skips the others.
+LineCase chainCase(const std::string& name, const std::vector<std::string>& directives,
+                   const std::vector<std::string>& lines, const Args& args, int taken) {
+  std::string source;
+  std::string output;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    source += directives[i] + "\n" + lines[i] + "\n";
+    output += "// DIRECTIVE: " + directives[i] + "\n";
+    output += (static_cast<int>(i) == taken ? "" : "// SKIP-0001: ") + lines[i] + "\n";
+  }
+  return {name, source + "#endif\n", args, output + "// DIRECTIVE: #endif\n"};
 }
+
+// #ifeq X a / #elseifeq X b / #else.
+const std::vector<std::string> CHAIN = {"#ifeq X a", "#elseifeq X b", "#else"};
 
 INSTANTIATE_TEST_SUITE_P(
     Conditionals, QorjpLines,
@@ -404,18 +412,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "#ifeq T 1 2\na\n#endif\n",
                  {"-s", "T", "1"},
                  "// DIRECTIVE: #ifeq T 1 2\na\n// DIRECTIVE: #endif\n"},
-        LineCase{"ChainFirstBranch",
-                 CHAIN,
-                 {"-s", "X", "a"},
-                 chain("A\n", "// SKIP-0001: B\n", "// SKIP-0001: C\n")},
-        LineCase{"ChainSecondBranch",
-                 CHAIN,
-                 {"-s", "X", "b"},
-                 chain("// SKIP-0001: A\n", "B\n", "// SKIP-0001: C\n")},
-        LineCase{"ChainNoMatch",
-                 CHAIN,
-                 {"-s", "X", "c"},
-                 chain("// SKIP-0001: A\n", "// SKIP-0001: B\n", "C\n")},
+        chainCase("ChainFirstBranch", CHAIN, {"A", "B", "C"}, {"-s", "X", "a"}, 0),
+        chainCase("ChainSecondBranch", CHAIN, {"A", "B", "C"}, {"-s", "X", "b"}, 1),
+        chainCase("ChainNoMatch", CHAIN, {"A", "B", "C"}, {"-s", "X", "c"}, 2),
         LineCase{"ElseifeqThatHoldsAfterAWrittenBranchSkips",
                  "#ifeq X a\nA\n#elseifeq X a\nB\n#endif\n",
                  {"-s", "X", "a"},
@@ -446,57 +445,27 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<LineCase>);
 
 // A chain writes at most one branch: the first whose condition holds, else the #else branch.
-// `chainOf` lays out the directives of `source` with each branch's line written or skipped.
-const std::string REPEATED =
-    "#ifeq S s40\nA\n#elseifeq S s60\nB\n#elseifeq S s60\nB2\n#else\nC\n#endif\n";
-const std::string IFDEF_CHAIN = "#ifdef D\nA\n#elseifeq X a\nB\n#else\nC\n#endif\n";
-
-// The output of a chain whose directives are `directives` (one per branch, then #endif) and
-// whose one-line branches are `lines`, with branch `taken` written (-1: none).
-std::string chainOf(const std::vector<std::string>& directives,
-                    const std::vector<std::string>& lines, int taken) {
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    out += "// DIRECTIVE: " + directives[i] + "\n";
-    out += (static_cast<int>(i) == taken ? "" : "// SKIP-0001: ") + lines[i] + "\n";
-  }
-  return out + "// DIRECTIVE: #endif\n";
-}
-
-const std::vector<std::string> REPEATED_DIRECTIVES = {"#ifeq S s40", "#elseifeq S s60",
-                                                      "#elseifeq S s60", "#else"};
-const std::vector<std::string> IFDEF_DIRECTIVES = {"#ifdef D", "#elseifeq X a", "#else"};
+const std::vector<std::string> REPEATED = {"#ifeq S s40", "#elseifeq S s60", "#elseifeq S s60",
+                                           "#else"};
+const std::vector<std::string> IFDEF_CHAIN = {"#ifdef D", "#elseifeq X a", "#else"};
 
 INSTANTIATE_TEST_SUITE_P(
     OneBranchOfAChain, QorjpLines,
     ::testing::Values(
-        LineCase{"First",
-                 REPEATED,
-                 {"-s", "S", "s40"},
-                 chainOf(REPEATED_DIRECTIVES, {"A", "B", "B2", "C"}, 0)},
-        LineCase{"RepeatedValueOnlyOnce",
-                 REPEATED,
-                 {"-s", "S", "s60"},
-                 chainOf(REPEATED_DIRECTIVES, {"A", "B", "B2", "C"}, 1)},
-        LineCase{"NoneHoldsElse",
-                 REPEATED,
-                 {"-s", "S", "x"},
-                 chainOf(REPEATED_DIRECTIVES, {"A", "B", "B2", "C"}, 3)},
-        LineCase{"IfdefThenNothingElse",
-                 IFDEF_CHAIN,
-                 {"-d", "D", "-s", "X", "a"},
-                 chainOf(IFDEF_DIRECTIVES, {"A", "B", "C"}, 0)},
-        LineCase{"IfdefContinuedByElseifeq",
-                 IFDEF_CHAIN,
-                 {"-s", "X", "a"},
-                 chainOf(IFDEF_DIRECTIVES, {"A", "B", "C"}, 1)},
-        LineCase{"IfdefChainElse", IFDEF_CHAIN, {}, chainOf(IFDEF_DIRECTIVES, {"A", "B", "C"}, 2)},
+        chainCase("First", REPEATED, {"A", "B", "B2", "C"}, {"-s", "S", "s40"}, 0),
+        chainCase("RepeatedValueOnlyOnce", REPEATED, {"A", "B", "B2", "C"}, {"-s", "S", "s60"}, 1),
+        chainCase("NoneHoldsElse", REPEATED, {"A", "B", "B2", "C"}, {"-s", "S", "x"}, 3),
+        chainCase("IfdefThenNothingElse", IFDEF_CHAIN, {"A", "B", "C"}, {"-d", "D", "-s", "X", "a"},
+                  0),
+        chainCase("IfdefContinuedByElseifeq", IFDEF_CHAIN, {"A", "B", "C"}, {"-s", "X", "a"}, 1),
+        chainCase("IfdefChainElse", IFDEF_CHAIN, {"A", "B", "C"}, {}, 2),
         LineCase{"NestedInAWrittenBranch",
                  "#ifeq X a\n#ifeq Y 1\nP\n#elseifeq Y 1\nQ\n#else\nR\n#endif\nA\n#else\nC\n"
                  "#endif\n",
                  {"-s", "X", "a", "-s", "Y", "1"},
                  "// DIRECTIVE: #ifeq X a\n" +
-                     chainOf({"#ifeq Y 1", "#elseifeq Y 1", "#else"}, {"P", "Q", "R"}, 0) +
+                     chainCase("", {"#ifeq Y 1", "#elseifeq Y 1", "#else"}, {"P", "Q", "R"}, {}, 0)
+                         .output +
                      "A\n// DIRECTIVE: #else\n// SKIP-0001: C\n// DIRECTIVE: #endif\n"},
         LineCase{"NestedInASkippedBranch",
                  "#ifeq X a\n#ifeq Y 1\nP\n#else\nR\n#endif\n#elseifeq X b\nB\n#else\nC\n#endif\n",
@@ -793,52 +762,53 @@ std::string prefixName(const ::testing::TestParamInfo<std::string>& p) {
 INSTANTIATE_TEST_SUITE_P(Recursion, QorjpSelfInclude, ::testing::Values("", "src/"), prefixName);
 
 // ---------------------------------------------------------------------------------------------
-// Special files: only regular files are read. Each kind is made as special.kvp in the test's
+// Files that are not regular files are never read. Each kind is made as other.kvp in the test's
 // directory and named as the input and in an include.
 
-struct SpecialCase {
+struct NonRegularCase {
   std::string name;
   void (*make)(const fs::path& at);
 };
 
-class QorjpSpecialFile : public e2e::DirParamTest<SpecialCase> {
+class QorjpNonRegularFile : public e2e::DirParamTest<NonRegularCase> {
  protected:
   // Runs qorjp under a small file size limit: a regression that reads /dev/zero then fails
   // at once instead of filling the disk until the time limit.
   Result runCapped(const Args& args) {
     Args sh = {"-c", "ulimit -f 8192 && exec \"$0\" \"$@\"", QORJP_PATH};
     Result r = e2e::runIn(dir(), "/bin/sh", concat(sh, args), std::chrono::milliseconds(5000));
-    EXPECT_FALSE(r.timedOut) << "qorjp waited on special.kvp";
+    EXPECT_FALSE(r.timedOut) << "qorjp waited on other.kvp";
     EXPECT_EQ(0, r.signal) << "qorjp was ended by a signal";
     EXPECT_EQ("", r.err);
     return r;
   }
 };
 
-TEST_P(QorjpSpecialFile, IncludeCannotBeOpened) {
-  GetParam().make(at("special.kvp"));
-  write("a.kvp", "a\n#include special.kvp\nb\n");
+TEST_P(QorjpNonRegularFile, IncludeCannotBeOpened) {
+  GetParam().make(at("other.kvp"));
+  write("a.kvp", "a\n#include other.kvp\nb\n");
   Result r = runCapped({"a.kvp"});
   EXPECT_EQ(0, r.status);
-  EXPECT_EQ("Cannot open special.kvp\n", r.out);
-  EXPECT_EQ("a\n// INCLUDING: special.kvp\nb\n", read("a"));
+  EXPECT_EQ("Cannot open other.kvp\n", r.out);
+  EXPECT_EQ("a\n// INCLUDING: other.kvp\nb\n", read("a"));
 }
 
-TEST_P(QorjpSpecialFile, InputCannotBeOpened) {
-  GetParam().make(at("special.kvp"));
-  Result r = runCapped({"special.kvp", "-o", "out.java"});
+TEST_P(QorjpNonRegularFile, InputCannotBeOpened) {
+  GetParam().make(at("other.kvp"));
+  Result r = runCapped({"other.kvp", "-o", "out.java"});
   EXPECT_EQ(0, r.status);
-  EXPECT_EQ("Cannot open special.kvp\n", r.out);
+  EXPECT_EQ("Cannot open other.kvp\n", r.out);
   EXPECT_EQ("", read("out.java"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, QorjpSpecialFile,
+    Kinds, QorjpNonRegularFile,
     ::testing::Values(
-        SpecialCase{"Fifo", [](const fs::path& p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0600)); }},
-        SpecialCase{"EndlessDevice", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-        SpecialCase{"Directory", [](const fs::path& p) { fs::create_directory(p); }}),
-    caseName<SpecialCase>);
+        NonRegularCase{"Fifo", [](const fs::path& p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0600)); }},
+        NonRegularCase{"EndlessDevice",
+                       [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        NonRegularCase{"Directory", [](const fs::path& p) { fs::create_directory(p); }}),
+    caseName<NonRegularCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Targets that are not replaced but written in place, and a symlink target.

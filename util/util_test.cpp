@@ -130,7 +130,7 @@ TEST(OutputFileTest, ReplacesTheTargetOnlyWhenCommitted) {
   EXPECT_EQ(std::vector<std::string>{"out"}, entries(dir.path()));
 }
 
-TEST(OutputFileTest, FollowsSymlinksAndWritesSpecialFilesInPlace) {
+TEST(OutputFileTest, FollowsSymlinksAndWritesDevicesInPlace) {
   const e2e::TestDir dir;
   fs::create_directories(dir.path() / "real");
   e2e::writeFile(dir.path() / "real/file", "old");
