@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes to the line processor as a .kvp file. The file lives in a directory of
 // its own under the name fuzz.kvp, so an input can include itself ("#include fuzz.kvp") or
 // anything else by a relative path. A few defines are set before every run, among them values
-// that hold other markers and one that holds its own.
+// that hold other markers, one that holds its own and one that holds line ends. Every run also
+// gathers a line map, which must be well formed: runs in increasing order of output line, the
+// first at line 1 of the input, none past the output's last line.
 #include "defines/defines.h"
+#include "qorjp/linemap.h"
 #include "qorjp/output.h"
 #include "qorjp/processor.h"
 #include "util/util.h"
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +35,20 @@ const std::string& inputPath() {
     return std::string(dir) + "/fuzz.kvp";
   }();
   return path;
+}
+
+// Aborts unless `map` is a well formed map of `lines` Java lines read from inputPath().
+void checkMap(std::string_view map, std::size_t lines) {
+  if (map.empty()) return;
+  if (map.substr(0, 4) != "1 1 " || map.back() != '\n') std::abort();
+  std::size_t last = 0;
+  for (std::size_t at = 0; at < map.size(); at = map.find('\n', at) + 1) {
+    const std::size_t out = std::strtoull(map.data() + at, nullptr, 10);
+    if (out <= last || out > lines) std::abort();
+    last = out;
+  }
+  const std::size_t first = map.find('\n');
+  if (map.substr(4, first - 4) != inputPath()) std::abort();  // no backslash or line feed in it
 }
 
 void writeInput(const std::uint8_t* data, std::size_t size) {
@@ -59,13 +77,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setDefine("DEBUG", "DEBUG");
   setDefine("SELF", "<$SELF$>");
   setDefine("", "empty");
+  setDefine("ENDS", "1\n2\r\n3\r");
   setDefine("QORJP", "0.1");
   qorjp::setDisableReplacing(size > 0 && data[0] == '!');
   {
+    qorjp::LineMap map;
     Output out(Output::InMemory{OUTPUT_LIMIT});
+    out.countLines();
     qorjp::setOutput(&out);
+    qorjp::setLineMap(&map);
     qorjp::parseFile(inputPath());
+    qorjp::setLineMap(nullptr);
     qorjp::setOutput(nullptr);
+    if (!out.failed()) checkMap(map.text(), out.javaLines());
   }
   freeDefines();
   return 0;

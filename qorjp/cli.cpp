@@ -1,6 +1,7 @@
 #include "qorjp/cli.h"
 
 #include "defines/defines.h"
+#include "qorjp/linemap.h"
 #include "qorjp/output.h"
 #include "qorjp/processor.h"
 #include "util/util.h"
@@ -34,6 +35,7 @@ constexpr const char* USAGE[] = {
 // What the options collect besides the define table.
 struct Settings {
   std::string outname;
+  std::optional<std::string> mapname;  // --line-map: where the line map goes, when one is asked for
 };
 
 struct Option {
@@ -47,6 +49,7 @@ constexpr Option OPTIONS[] = {
     {"-d", 1, [](Settings&, const std::string* op) { setDefine(op[0], op[0]); }},
     {"-s", 2, [](Settings&, const std::string* op) { setDefine(op[0], op[1]); }},
     {"--no-replaces", 0, [](Settings&, const std::string*) { setDisableReplacing(1); }},
+    {"--line-map", 1, [](Settings& s, const std::string* op) { s.mapname = op[0]; }},
 };
 
 // Reads the options after INPUT. Returns false when an option lacks its operands.
@@ -87,8 +90,17 @@ std::optional<std::string> outputWasRead(const std::string& outname) {
   return pathReadAs(st.st_dev, st.st_ino);
 }
 
-int process(const std::string& input, const std::string& outname) {
-  if (outputIsInput(input, outname)) {
+// Writes the line map's `text` to `mapname`, whole or not at all like the output.
+bool writeMap(const std::string& mapname, const std::string& text) {
+  util::OutputFile file(mapname);
+  return file.isOpen() && file.write(text) && file.commit();
+}
+
+int process(const std::string& input, const Settings& settings) {
+  const std::string& outname = settings.outname;
+  const std::optional<std::string>& mapname = settings.mapname;
+  // The map replaces its file too: a mistyped name must not lose the source either.
+  if (outputIsInput(input, outname) || (mapname && outputIsInput(input, *mapname))) {
     say("Refusing to overwrite input file %s\n", input);
     return 1;
   }
@@ -107,15 +119,20 @@ int process(const std::string& input, const std::string& outname) {
 
   bool written;
   bool outOfMemory = false;
+  std::optional<LineMap> map;
+  if (mapname) map.emplace();
   {
     Output out(file.fd());
+    if (map) out.countLines();  // only a map needs the numbers
     setOutput(&out);
+    setLineMap(map ? &*map : nullptr);
     try {
       parseFile(input);
     } catch (const std::bad_alloc&) {
       outOfMemory = true;  // a substitution that grew a line past what memory holds
     }
     written = out.flush();
+    setLineMap(nullptr);
     setOutput(nullptr);
   }
   freeDefines();
@@ -124,9 +141,13 @@ int process(const std::string& input, const std::string& outname) {
     std::printf("error: out of memory\n");
     return 1;
   }
-  if (written && !file.inPlace()) {
-    // An include can name the output under any spelling; replacing it would lose a source.
-    if (const std::optional<std::string> readAs = outputWasRead(outname)) {
+  if (written) {
+    // An include can name the output (or the map) under any spelling; replacing it would lose a
+    // source.
+    std::optional<std::string> readAs;
+    if (!file.inPlace()) readAs = outputWasRead(outname);
+    if (!readAs && mapname) readAs = outputWasRead(*mapname);
+    if (readAs) {
       file.discard();
       say("Refusing to overwrite input file %s\n", *readAs);
       return 1;
@@ -134,6 +155,12 @@ int process(const std::string& input, const std::string& outname) {
   }
   if (!written || !file.commit()) {
     say("Failed to write %s\n", outname);
+    return 1;
+  }
+  // Written only beside a complete output: a map of lines that are not there would point the
+  // compiler's messages at the wrong places.
+  if (map && !writeMap(*mapname, map->text())) {
+    say("Failed to write %s\n", *mapname);
     return 1;
   }
   return 0;
@@ -160,7 +187,7 @@ int runQorjp(const std::vector<std::string>& args) {
     std::printf("Empty filename given.\n");
     return 1;
   }
-  return process(input, settings.outname);
+  return process(input, settings);
 }
 
 }  // namespace qorjp

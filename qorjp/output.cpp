@@ -8,6 +8,23 @@ namespace qorjp {
 namespace {
 // Bytes gathered before they go to the file in one write.
 constexpr std::size_t CAPACITY = std::size_t{1} << 18;
+
+// The line ends in `text` as a Java compiler finds them, where `next` is the byte after it: a
+// carriage return directly before a line feed ends no line of its own.
+std::size_t lineEnds(std::string_view text, char next) {
+  if (text.empty()) return 0;
+  const char* const end = text.data() + text.size();
+  auto find = [end](const char* from, char c) {
+    return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+  };
+  std::size_t n = 0;
+  for (const char* p = find(text.data(), '\n'); p; p = find(p + 1, '\n')) ++n;
+  // Most lines hold no carriage return: one search settles those.
+  for (const char* p = find(text.data(), '\r'); p; p = find(p + 1, '\r')) {
+    if ((p + 1 == end ? next : p[1]) != '\n') ++n;
+  }
+  return n;
+}
 }  // namespace
 
 Output::Output(int fd) : fd_(fd), buf_(new char[CAPACITY]) {}
@@ -22,6 +39,7 @@ void Output::line(std::string_view prefix, std::string_view data) { put(prefix, 
 
 void Output::put(std::string_view a, std::string_view b) {
   if (failed_) return;
+  if (counting_) lines_ += lineEnds(a, b.empty() ? '\n' : b.front()) + lineEnds(b, '\n') + 1;
   const std::size_t n = a.size() + b.size() + 1;
   if (fd_ < 0) {
     if (n > limit_ - mem_.size()) {

@@ -29,6 +29,15 @@ class Output {
   // Appends `prefix`, `data` and a line feed: the comment forms of the output.
   void line(std::string_view prefix, std::string_view data);
 
+  // Counts the lines of the text from here on as a Java compiler does (see javaLines). Off until
+  // called: only a run that writes a line map needs the numbers.
+  void countLines() { counting_ = true; }
+  // The lines written since countLines as a Java compiler numbers them: a line feed, a carriage
+  // return, or a carriage return followed by a line feed each end one. Every call of line() ends
+  // one; a line feed or carriage return inside its text (a substituted value may hold one) ends
+  // more.
+  std::size_t javaLines() const { return lines_; }
+
   // Sends buffered bytes to the descriptor. Returns false once any write has failed.
   bool flush();
   // True once a write failed or the in-memory limit was passed; later lines are dropped.
@@ -47,6 +56,8 @@ class Output {
   std::unique_ptr<char[]> buf_;  // pending bytes for fd_
   std::size_t used_ = 0;
   std::string mem_;  // in-memory text
+  bool counting_ = false;
+  std::size_t lines_ = 0;  // Java lines written while counting_
 };
 
 }  // namespace qorjp

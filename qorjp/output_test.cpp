@@ -21,6 +21,36 @@ TEST(OutputTest, InMemoryLimitDropsWholeLinesAfterIt) {
   EXPECT_EQ("12345\n// x\n", out.text());
 }
 
+TEST(OutputTest, CountsJavaLines) {
+  struct Case {
+    std::string prefix;
+    std::string data;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"", "", 1},
+      {"// ", "x", 1},
+      {"", "a\nb\n", 3},
+      {"", "a\rb\r\nc", 3},
+      // The last carriage return and the line's own line feed are one line end.
+      {"", "\r\r", 2},
+      {"", "a\r", 1},
+      {"// \r", "", 1},
+      // A pair split between the prefix and the text, and a carriage return on either side.
+      {"// \r", "\nx", 2},
+      {"// \r", "\rx", 3},
+  };
+  for (const Case& c : cases) {
+    Output out(Output::InMemory{});
+    out.line("before counting");
+    out.countLines();
+    out.line(c.prefix, c.data);
+    EXPECT_EQ(c.lines, out.javaLines()) << testing::PrintToString(c.prefix + c.data);
+    out.line("next");
+    EXPECT_EQ(c.lines + 1, out.javaLines()) << testing::PrintToString(c.prefix + c.data);
+  }
+}
+
 TEST(OutputTest, ALargeWriteReachesTheFileWhole) {
   char name[] = "/tmp/qorjp_output_XXXXXX";
   const int fd = ::mkstemp(name);

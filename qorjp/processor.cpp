@@ -1,6 +1,7 @@
 #include "qorjp/processor.h"
 
 #include "defines/defines.h"
+#include "qorjp/linemap.h"
 #include "qorjp/output.h"
 #include "util/util.h"
 
@@ -27,6 +28,7 @@ using util::isWhite;
 using util::say;
 
 Output* outf = nullptr;
+LineMap* lineMap = nullptr;  // null unless the run writes a line map
 int parseDepth = 0;
 int disableReplacing = 0;
 
@@ -125,7 +127,20 @@ struct FileState {
   // branch, so once one has been, the conditional's later branches are skipped.
   std::vector<bool> written;
   long long skip = 0;  // skip level: 0 writes text, above 0 writes skip comments
+  // With a line map: the output's Java lines before those that the current line still has to
+  // note. An include notes its comment and leaves the included lines to their own file.
+  std::size_t mapped = 0;
 };
+
+// Notes that the Java lines written since `f.mapped` come from the current line of `f`. Usually
+// that is one line; a carriage return or line feed inside a written line (from a substituted
+// value, or a carriage return in the source) makes more, each one its own run in the map, so
+// that the lines after them still map right.
+[[gnu::cold]] void noteLines(FileState& f) {
+  const std::size_t written = outf->javaLines();
+  for (std::size_t k = f.mapped + 1; k <= written; ++k) lineMap->note(k, f.line, *f.path);
+  f.mapped = written;
+}
 
 std::string_view trim(std::string_view line) {
   // Trailing control bytes take the line feed, a CR before it and trailing tabs; trailing
@@ -226,9 +241,11 @@ void doInclude(FileState& f, std::string_view line, std::size_t pos) {
   joined.append(operand);
   std::replace(joined.begin(), joined.end(), '\\', '/');
   outf->line("// INCLUDING: ", joined);
+  if (lineMap) noteLines(f);
   ++parseDepth;
   parseFile(joined);
   --parseDepth;
+  if (lineMap) f.mapped = outf->javaLines();
 }
 
 struct Directive {
@@ -346,10 +363,13 @@ void remember(const struct stat& st, const std::string& path) {
 
 void setOutput(Output* out) { outf = out; }
 
+void setLineMap(LineMap* map) { lineMap = map; }
+
 void setDisableReplacing(int disable) { disableReplacing = disable; }
 
 void resetProcessor() {
   outf = nullptr;
+  lineMap = nullptr;
   parseDepth = 0;
   disableReplacing = 0;
   filesRead.clear();
@@ -372,7 +392,13 @@ void parseFile(const std::string& path) {
   std::string_view piece;
   while (!outf->failed() && reader.next(piece)) {
     ++state.line;
+    // Without a map a line costs two tests more, and processLine keeps its one call, which
+    // keeps it inlined here: any more and the loop is measurably slower.
+    if (lineMap) [[unlikely]]
+      state.mapped = outf->javaLines();
     processLine(state, piece);
+    if (lineMap) [[unlikely]]
+      noteLines(state);
   }
   if (reader.failed()) say("Cannot read %s\n", path);
 }

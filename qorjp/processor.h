@@ -16,6 +16,7 @@
 
 namespace qorjp {
 
+class LineMap;
 class Output;
 
 // A physical line is read in pieces of at most this many bytes; a longer one counts as several.
@@ -25,10 +26,14 @@ inline constexpr int MAX_DEPTH = 64;
 
 // Where parseFile writes (`outf`). Not owned; must outlive the calls that write.
 void setOutput(Output* out);
+// Where parseFile notes the origin of every Java line it writes, or nullptr (the start state)
+// for no map. Not owned; must outlive the calls that write. The output must count its lines
+// (Output::countLines) from its first one.
+void setLineMap(LineMap* map);
 // Turns $NAME$ substitution off (nonzero) or on (`disableReplacing`).
 void setDisableReplacing(int disable);
-// Back to the start state: no output, depth 0, substitution on, no file read. The define table
-// is not touched.
+// Back to the start state: no output, no line map, depth 0, substitution on, no file read. The
+// define table is not touched.
 void resetProcessor();
 
 // Processes the file at `path` into the output at the current include depth. Only a regular file

@@ -141,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AfterAValidOutput",
                     SOURCE,
                     {"a.kvp", "-o", "A.java", "-d", "X", "-s", "B"},
-                    "error: missing argument for `-s'\n"}),
+                    "error: missing argument for `-s'\n"},
+        RefusalCase{"LineMapAtEnd",
+                    SOURCE,
+                    {"a.kvp", "--line-map"},
+                    "error: missing argument for `--line-map'\n"}),
     caseName<RefusalCase>);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,7 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"a.kvp", "-o", "hard.java"},
                                   "Refusing to overwrite input file a.kvp\n",
                                   {},
-                                  {{"hard.java", "a.kvp"}}}),
+                                  {{"hard.java", "a.kvp"}}},
+                      // The line map replaces its file like the output; a refused run leaves an
+                      // old map as it was.
+                      RefusalCase{"LineMapIsInput",
+                                  SOURCE,
+                                  {"a.kvp", "--line-map", "./a.kvp"},
+                                  "Refusing to overwrite input file a.kvp\n"},
+                      RefusalCase{"OldLineMapKept",
+                                  {{"a.kvp", "class A {}\n"}, {"a.map", "old map\n"}},
+                                  {"a.kvp", "-o", "a.kvp", "--line-map", "a.map"},
+                                  "Refusing to overwrite input file a.kvp\n"}),
     caseName<RefusalCase>);
 
 // An included file is an input too; it is named as its include directive resolved it.
@@ -206,7 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"a.kvp", "#include b.kvh\n"}, {"b.kvh", "old\n"}},
                                   {"a.kvp", "-o", "link.java"},
                                   "Refusing to overwrite input file b.kvh\n",
-                                  {{"link.java", "b.kvh"}}}),
+                                  {{"link.java", "b.kvh"}}},
+                      RefusalCase{"LineMapIsInclude",
+                                  {{"a.kvp", "#include b.kvh\n"}, {"b.kvh", "old\n"}},
+                                  {"a.kvp", "--line-map", "b.kvh"},
+                                  "Refusing to overwrite input file b.kvh\n"}),
     caseName<RefusalCase>);
 
 TEST_F(QorjpRun, OutputThatCannotBeWrittenFails) {
@@ -215,6 +233,78 @@ TEST_F(QorjpRun, OutputThatCannotBeWrittenFails) {
   Result r = qorjp(dir(), {"a.kvp", "-o", "/dev/full"});
   EXPECT_EQ(1, r.status);
   EXPECT_EQ("Failed to write /dev/full\n", r.out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The line map: `files` processed with `args` and `--line-map` give the same output and messages
+// as without it, and the map `map`.
+
+struct LineMapCase {
+  std::string name;
+  Files files;
+  Args args;
+  std::string map;
+};
+
+class QorjpLineMap : public e2e::DirParamTest<LineMapCase> {};
+
+TEST_P(QorjpLineMap, WritesTheMapAndTheSameOutput) {
+  const LineMapCase& c = GetParam();
+  for (const auto& [path, content] : c.files) write(path, content);
+  Result plain = qorjp(dir(), concat(c.args, {"-o", "plain.java"}));
+  Result mapped = qorjp(dir(), concat(c.args, {"-o", "mapped.java", "--line-map", "out.map"}));
+  EXPECT_EQ(0, plain.status);
+  EXPECT_EQ(0, mapped.status);
+  EXPECT_EQ(plain.out, mapped.out);
+  EXPECT_EQ(read("plain.java"), read("mapped.java"));
+  ASSERT_TRUE(exists("out.map"));
+  EXPECT_EQ(c.map, read("out.map"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, QorjpLineMap,
+    ::testing::Values(
+        LineMapCase{"PlainFile",
+                    {{"a.kvp", "class A {\n#define X 1\n#ifdef Y\nint y;\n#endif\n}\n"}},
+                    {"a.kvp"},
+                    "1 1 a.kvp\n"},
+        // Paths as the include directives resolved them.
+        LineMapCase{"Includes",
+                    {{"src/a.kvp", "x\n#include inc\\b.kvh\ny\n#include none.kvh\nz\n"},
+                     {"src/inc/b.kvh", "b1\n#include c.kvh\n"},
+                     {"src/inc/c.kvh", "c1\n"}},
+                    {"src/a.kvp"},
+                    "1 1 src/a.kvp\n3 1 src/inc/b.kvh\n5 1 src/inc/c.kvh\n6 3 src/a.kvp\n"},
+        LineMapCase{"ValueWithLineFeed",
+                    {{"a.kvp", "x\n$V$\ny\n"}},
+                    {"a.kvp", "-s", "V", "1\n2"},
+                    "1 1 a.kvp\n3 2 a.kvp\n"},
+        LineMapCase{"EmptyInput", {{"a.kvp", ""}}, {"a.kvp"}, ""},
+        LineMapCase{"InputCannotBeOpened", {}, {"none.kvp"}, ""}),
+    caseName<LineMapCase>);
+
+// The output is written first and stays; the map then fails on its own.
+TEST_F(QorjpRun, LineMapThatCannotBeWrittenFails) {
+  write("a.kvp", "class A {}\n");
+  std::vector<std::string> targets = {"missing/a.map"};
+  if (fs::exists("/dev/full")) targets.push_back("/dev/full");
+  for (const std::string& target : targets) {
+    fs::remove(at("a"));
+    Result r = qorjp(dir(), {"a.kvp", "--line-map", target});
+    EXPECT_EQ(1, r.status) << target;
+    EXPECT_EQ("Failed to write " + target + "\n", r.out);
+    EXPECT_EQ("class A {}\n", read("a")) << target;
+  }
+  EXPECT_EQ((std::vector<std::string>{"a", "a.kvp"}), entries());
+}
+
+TEST_F(QorjpRun, NoLineMapWhenTheOutputFails) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail writes";
+  write("a.kvp", "class A {}\n");
+  Result r = qorjp(dir(), {"a.kvp", "-o", "/dev/full", "--line-map", "a.map"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("Failed to write /dev/full\n", r.out);
+  EXPECT_EQ(std::vector<std::string>{"a.kvp"}, entries());
 }
 
 // ---------------------------------------------------------------------------------------------
