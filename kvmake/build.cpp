@@ -63,18 +63,19 @@ bool makeDirectory(const std::string& path) {
 
 void clean() {
   runCommand("rm -fr kvbuild");
-  for (const char* dir : {"kvbuild", "kvbuild/src", "kvbuild/build", "kvbuild/preverify"}) {
+  for (const char* dir :
+       {"kvbuild", "kvbuild/src", "kvbuild/build", "kvbuild/preverify", "kvbuild/lines"}) {
     ::mkdir(dir, 0777);
   }
 }
 
-void stage(const Build& build, const QorCFGNode* entry) {
+void stage(Build& build, const QorCFGNode* entry) {
   say("    1. Preprocessing");
   const QorCFGNode* common = getQorCFGNode(build.kvmf, "common");
   for (const QorCFGNode* node : {common, entry}) {
     if (!node) continue;
     if (const char* sources = getQorCFGValue(node, "sources", nullptr)) {
-      copySources(sources, "kvbuild/src", build.defines);
+      copySources(sources, "kvbuild/src", build.defines, &build.origins);
     }
   }
 }
@@ -94,7 +95,9 @@ std::vector<std::string> stagedJavaFiles() {
   return files;
 }
 
-void compile(const Build& build) {
+// The compiler names the staged copies; its messages reach the user naming the files and lines
+// they came from, which is where a fix has to go.
+void compile(Build& build) {
   say("    2. Compiling");
   std::string libraryPath;
   for (const std::string& library : build.settings.libraries) libraryPath += ":" + library;
@@ -104,10 +107,13 @@ void compile(const Build& build) {
   } else {
     sources = " kvbuild/src/" + build.settings.mainclassFile;
   }
-  runExamined(build.settings.javac + " -bootclasspath " + bootClassPath(build) +
-              (build.release ? " -g:none" : " -g:source,lines,vars") +
-              " -sourcepath kvbuild/src -classpath kvbuild/src" + libraryPath +
-              "  -d kvbuild/build" + sources);
+  const std::string command = build.settings.javac + " -bootclasspath " + bootClassPath(build) +
+                              (build.release ? " -g:none" : " -g:source,lines,vars") +
+                              " -sourcepath kvbuild/src -classpath kvbuild/src" + libraryPath +
+                              "  -d kvbuild/build" + sources;
+  const int status =
+      runFiltered(command, [&build](std::string_view line) { return build.origins.rewrite(line); });
+  if (commandFailed(status)) throw BuildFailure();
 }
 
 // Unpacks the libraries' classes among the application's, so that ProGuard (which then shrinks

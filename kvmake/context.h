@@ -5,6 +5,7 @@
 #pragma once
 
 #include "defines/defines.h"
+#include "kvmake/origins.h"
 
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ struct Build {
   Settings settings = {};
   std::vector<std::string> bootjars = {};  // jar names below `bootclasses`, newest first
   defines::DefineTable defines = {};       // what qorjp is given for every ".kvp" file
+  SourceOrigins origins = {};              // where each staged source came from
 };
 
 }  // namespace kvmake

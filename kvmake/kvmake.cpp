@@ -79,7 +79,14 @@ CommandLine readArguments(const std::vector<std::string>& args) {
 Settings buildConfiguration(const QorCFGNode* kvmf, const std::string& name, bool release,
                             const Settings& previous) {
   Build build{.kvmf = kvmf, .name = name, .release = release, .settings = carriedOver(previous)};
-  processConfig(build);
+  try {
+    processConfig(build);
+  } catch (const BuildFailure& failure) {
+    // A tool's own output ends with its own words, and in a build of many configurations the
+    // user would have to scroll up to learn which one broke.
+    if (failure.interrupted || *failure.what() != '\0') throw;
+    throw BuildFailure("error: configuration '" + name + "' failed");
+  }
   return std::move(build.settings);
 }
 

@@ -289,7 +289,9 @@ TEST_F(KvmakeTest, AFailingProguardEndsTheBuild) {
   failOn = "java -jar";
   EXPECT_EQ(1, run(DEMO, {"--release", "demo"}));
   EXPECT_EQ(0u, commands.back().rfind("java -jar ", 0));
-  EXPECT_TRUE(printed.ends_with("    2. Compiling\n       2b. Obfuscating\n")) << printed;
+  EXPECT_TRUE(printed.ends_with(
+      "    2. Compiling\n       2b. Obfuscating\nerror: configuration 'demo' failed\n"))
+      << printed;
   EXPECT_FALSE(fs::exists("kvbuild.proguardscript.pro"));
 }
 
@@ -637,7 +639,7 @@ TEST_F(KvmakeTest, AFailingToolEndsTheBuild) {
 }
 
 // A failure's message is printed once, after the lines of the build that failed, and nothing
-// follows it; a failing tool's own output is its message, so kvmake adds nothing then.
+// follows it; after a failing tool's own output kvmake only names the configuration that broke.
 TEST_F(KvmakeTest, AFailureIsPrintedOnceAtTheEnd) {
   struct Case {
     std::vector<std::string> args;
@@ -653,8 +655,8 @@ TEST_F(KvmakeTest, AFailureIsPrintedOnceAtTheEnd) {
   const Case cases[] = {
       {{"demo"}, "", manifestBlocked},
       {{}, "", all + manifestBlocked},
-      {{"demo"}, "preverify", upToPreverify},
-      {{}, "preverify", all + upToPreverify},
+      {{"demo"}, "preverify", upToPreverify + "error: configuration 'demo' failed\n"},
+      {{}, "preverify", all + upToPreverify + "error: configuration 'demo' failed\n"},
   };
   fs::create_directories("kvbuild/MANIFEST.MF");  // in the manifest's way
   for (const Case& c : cases) {
@@ -738,7 +740,8 @@ TEST_F(KvmakeTest, EachConfigurationStartsFromScratch) {
   };
   const std::vector<std::string> commandsOfB = {
       "rm -fr kvbuild",
-      "qorjp src/Main.java.kvp -o kvbuild/src/Main.java -s RELEASE RELEASE -s TARGET b "
+      "qorjp src/Main.java.kvp -o kvbuild/src/Main.java --line-map kvbuild/lines/1 "
+      "-s RELEASE RELEASE -s TARGET b "
       "-s TARGET_MIDP 2.0 -s TARGET_CLDC 1.1",
       "javac -bootclasspath lib/midpapi.jar:lib/cldcapi.jar -g:none -sourcepath kvbuild/src "
       "-classpath kvbuild/src  -d kvbuild/build kvbuild/src/B.java",

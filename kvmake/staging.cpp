@@ -2,6 +2,7 @@
 
 #include "defines/defines.h"
 #include "kvmake/command.h"
+#include "kvmake/origins.h"
 #include "util/util.h"
 
 #include <dirent.h>
@@ -54,16 +55,25 @@ bool isPlain(char c) {
 }
 
 // Preprocesses (path contains ".kvp") or copies one file; without a table (resources) copies it.
+// `origins`, when given, learns where the staged file came from.
 void processFile(const std::string& source, const std::string& destination,
-                 const defines::DefineTable* table) {
-  if (!table || source.find(".kvp") == std::string::npos) return copyFile(source, destination);
+                 const defines::DefineTable* table, SourceOrigins* origins) {
+  if (!table || source.find(".kvp") == std::string::npos) {
+    copyFile(source, destination);
+    if (table && origins) origins->copied(destination, source);
+    return;
+  }
   // Checked here as well: qorjp would wait for ever on a FIFO and read a device without end.
   if (!util::openRegular(source)) {
     say("cannot open '%s'\n", source);
     return;
   }
+  const std::string lineMap = origins ? origins->nextLineMap() : std::string();
   // qorjp's own status is not looked at: a file it could not write shows in the compile step.
-  runCommand(qorjpCommand(source, destination, *table));
+  runCommand(qorjpCommand(source, destination, *table, lineMap));
+  if (origins) {
+    origins->preprocessed(destination.substr(0, destination.rfind('.')), source, lineMap);
+  }
 }
 
 // Whether the entry `name` of a resource directory stays out of the JAR: version control
@@ -96,7 +106,8 @@ struct DirId {
 // above and including `source`, so that a directory link back up is stepped over instead of
 // followed for ever.
 void stageDirectory(const std::string& source, const std::string& destination,
-                    const defines::DefineTable* table, std::vector<DirId>& path) {
+                    const defines::DefineTable* table, SourceOrigins* origins,
+                    std::vector<DirId>& path) {
   for (const std::string& name : listDirectory(source)) {
     if (name == "." || name == ".." || name.back() == '~') continue;
     if (!table && isPackingJunk(name)) continue;
@@ -111,10 +122,10 @@ void stageDirectory(const std::string& source, const std::string& destination,
       }
       ::mkdir(to.c_str(), 0777);
       path.push_back(id);
-      stageDirectory(from, to, table, path);
+      stageDirectory(from, to, table, origins, path);
       path.pop_back();
     } else {
-      processFile(from, to, table);
+      processFile(from, to, table, origins);
     }
   }
 }
@@ -138,9 +149,10 @@ std::string shellWord(const std::string& path) {
 }
 
 std::string qorjpCommand(const std::string& source, const std::string& destination,
-                         const defines::DefineTable& table) {
+                         const defines::DefineTable& table, const std::string& lineMap) {
   std::string command = "qorjp " + shellWord(source) + " -o " +
                         shellWord(destination.substr(0, destination.rfind('.')));
+  if (!lineMap.empty()) command.append(" --line-map ").append(shellWord(lineMap));
   for (const defines::DefineEntry* e = table.firstDefine(); e; e = e->next.get()) {
     command.append(" -s ").append(e->name).append(" ").append(e->value);
   }
@@ -148,11 +160,11 @@ std::string qorjpCommand(const std::string& source, const std::string& destinati
 }
 
 void copySources(const std::string& source, const std::string& destination,
-                 const defines::DefineTable& table) {
+                 const defines::DefineTable& table, SourceOrigins* origins) {
   std::vector<DirId> path;
   struct stat st;
   if (::stat(source.c_str(), &st) == 0) path.push_back({st.st_dev, st.st_ino});
-  stageDirectory(source, destination, &table, path);
+  stageDirectory(source, destination, &table, origins, path);
 }
 
 bool holdsPackingJunk(const std::string& directory) {
@@ -180,7 +192,7 @@ void copyResources(const std::string& source, const std::string& destination) {
   std::vector<DirId> path;
   struct stat st;
   if (::stat(source.c_str(), &st) == 0) path.push_back({st.st_dev, st.st_ino});
-  stageDirectory(source, destination, nullptr, path);
+  stageDirectory(source, destination, nullptr, nullptr, path);
 }
 
 }  // namespace kvmake

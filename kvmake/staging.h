@@ -13,13 +13,17 @@ class DefineTable;
 
 namespace kvmake {
 
+class SourceOrigins;
+
 // Stages the contents of directory `source` into the existing directory `destination`, handing
-// `table` to qorjp. A source that cannot be listed stages nothing and prints nothing.
+// `table` to qorjp. With `origins`, each staged file is noted there with the file it came from,
+// and qorjp is asked for a line map of each file it writes (at origins->nextLineMap()). A source
+// that cannot be listed stages nothing and prints nothing.
 // Anything but a regular file or a directory (a FIFO, a device, a dangling link) is reported as
 // "cannot open '<path>'"; a directory that leads back up prints "skipping '<path>': directory
 // cycle". A command line too long for the shell throws BuildFailure.
 void copySources(const std::string& source, const std::string& destination,
-                 const defines::DefineTable& table);
+                 const defines::DefineTable& table, SourceOrigins* origins = nullptr);
 
 // `path` as one word for the shell, whatever its bytes: as it is when it is not empty and every
 // byte is plain ([A-Za-z0-9_./+,:@%=-]), else in single quotes (a quote inside as '\'').
@@ -34,10 +38,11 @@ bool holdsPackingJunk(const std::string& directory);
 void copyResources(const std::string& source, const std::string& destination);
 
 // The qorjp command for staging `source` as `destination` cut at its last '.': "qorjp SRC -o
-// OUT", then " -s NAME VALUE" for every define of `table`, newest first. SRC and OUT stand as they
-// are when they hold only plain bytes ([A-Za-z0-9_./+,:@%=-]), else single-quoted as one shell
-// word; the defines come from KVMakefile and stand as they are.
+// OUT", then " --line-map MAP" when `lineMap` is not empty, then " -s NAME VALUE" for every
+// define of `table`, newest first. SRC, OUT and MAP stand as they are when they hold only plain
+// bytes ([A-Za-z0-9_./+,:@%=-]), else single-quoted as one shell word; the defines come from
+// KVMakefile and stand as they are.
 std::string qorjpCommand(const std::string& source, const std::string& destination,
-                         const defines::DefineTable& table);
+                         const defines::DefineTable& table, const std::string& lineMap = {});
 
 }  // namespace kvmake

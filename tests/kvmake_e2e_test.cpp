@@ -267,6 +267,11 @@ std::string builtUpTo(const std::string& name, const std::string& last, bool obf
   return joinLines(head);
 }
 
+// The output of a build that a tool ended after `last`: kvmake names the configuration.
+std::string failedAfter(const std::string& name, const std::string& last, bool obfuscated = false) {
+  return builtUpTo(name, last, obfuscated) + "error: configuration '" + name + "' failed\n";
+}
+
 const std::string ALL_BANNER = "== Building for ALL configurations ==\n";
 
 // The three examined commands of a debug build of demo in the usual project. The log shows the
@@ -885,7 +890,7 @@ TEST_F(Kvmake, AllConfigurationsStopAtFirstFailure) {
   write("KVMakefile", demoMakefile("", "", "config = first { " + DEMO + " }\n"));
   Result r = kvmake({});
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ(ALL_BANNER + "\n" + builtUpTo("first", "(javac)"), r.out);
+  EXPECT_EQ(ALL_BANNER + "\n" + failedAfter("first", "(javac)"), r.out);
   EXPECT_EQ(1u, log().size());
   EXPECT_FALSE(exists("deploy/demo"));
 }
@@ -949,7 +954,10 @@ TEST_P(KvmakeToolFailure, StopsTheBuild) {
   write("KVMakefile", demoMakefile());
   Result r = kvmake({"demo"});
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ(builtUpTo("demo", "(" + c.tool + ")"), r.out);
+  // Ctrl-C is the user's own doing: nothing more is said then.
+  EXPECT_EQ(c.ending.signal == "INT" ? builtUpTo("demo", "(" + c.tool + ")")
+                                     : failedAfter("demo", "(" + c.tool + ")"),
+            r.out);
   const Lines all = {JAVAC, PREVERIFY, JAR};
   Lines ran;
   for (const std::string& line : all) {
@@ -983,7 +991,7 @@ TEST_F(Kvmake, ProguardFailureStopsTheBuild) {
     write("KVMakefile", demoMakefile(PROGUARD));
     Result r = kvmake({"demo", "--release"});
     EXPECT_EQ(1, r.status) << ending.signal;
-    EXPECT_EQ(builtUpTo("demo", "(java)", true), r.out);
+    EXPECT_EQ(failedAfter("demo", "(java)", true), r.out);
     EXPECT_EQ((Lines{JAVAC_RELEASE, "java -jar tools/proguard.jar @kvbuild.proguardscript.pro"}),
               log());
     EXPECT_FALSE(exists("deploy/demo/game.jar"));
@@ -1216,7 +1224,7 @@ TEST_F(Kvmake, RunModeDoesNotRunAfterFailedBuild) {
   write("KVMakefile", demoMakefile("  win32_emulator = emu\n"));
   Result r = kvmake({"--run", "demo"});
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ(builtUpTo("demo", "(javac)"), r.out);
+  EXPECT_EQ(failedAfter("demo", "(javac)"), r.out);
   EXPECT_EQ((Lines{JAVAC}), log());
 }
 
@@ -1266,15 +1274,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DefinesCase{"Debug",
                     {"demo"},
-                    "qorjp src/Main.java.kvp -o kvbuild/src/Main.java -s DEBUG DEBUG -s B b "
+                    "qorjp src/Main.java.kvp -o kvbuild/src/Main.java --line-map kvbuild/lines/1 "
+                    "-s DEBUG DEBUG -s B b "
                     "-s TARGET demo -s TARGET_MIDP 2.0 -s A A -s TARGET_CLDC 1.1",
                     "demo DEBUG $RELEASE$ A b 1.1\n"},
-        DefinesCase{"Release",
-                    {"demo", "--release"},
-                    "qorjp src/Main.java.kvp -o kvbuild/src/Main.java -s RELEASE RELEASE "
-                    "-s DEBUG yes -s B b -s TARGET demo -s TARGET_MIDP 2.0 -s A A "
-                    "-s TARGET_CLDC 1.1",
-                    "demo yes RELEASE A b 1.1\n"}),
+        DefinesCase{
+            "Release",
+            {"demo", "--release"},
+            "qorjp src/Main.java.kvp -o kvbuild/src/Main.java --line-map kvbuild/lines/1 "
+            "-s RELEASE RELEASE -s DEBUG yes -s B b -s TARGET demo -s TARGET_MIDP 2.0 -s A A "
+            "-s TARGET_CLDC 1.1",
+            "demo yes RELEASE A b 1.1\n"}),
     caseName<DefinesCase>);
 
 // Staged names reach qorjp as one word each, whatever their bytes: every file is staged under
@@ -1408,6 +1418,7 @@ TEST_F(Kvmake, CommandTooLongForTheShellStopsTheBuild) {
   const std::string value(40, 'v');
   std::string defines;
   std::size_t qorjp = std::string("qorjp src/A.java.kvp -o kvbuild/src/A.java").size() +
+                      std::string(" --line-map kvbuild/lines/1").size() +
                       std::string(" -s DEBUG DEBUG -s TARGET demo").size() +
                       std::string(" -s TARGET_MIDP 2.0 -s TARGET_CLDC 1.1").size();
   std::string jars;
@@ -2041,5 +2052,122 @@ TEST_F(KvmakeRealTools, CompilesWithJdkCompiler) {
   EXPECT_EQ(52, majorVersion(read("unpacked/com/example/Game.class")));
   EXPECT_EQ("level 1\n", read("unpacked/data.txt"));
 }
+
+// The compiler's messages name the user's own files and lines, not the staged copies that a fix
+// would be lost in: a plain file, a .kvp file, a line inside an include and one after it, and a
+// file that two configurations stage from different `sources` directories. Everything else of
+// the compiler's output stays as it was, line for line.
+struct CompilerCase {
+  std::string name;
+  std::string command;  // win32_javac, run through the recording wrapper
+  bool absolute;        // the compiler names files by their absolute path
+};
+
+class KvmakeCompilerMessages : public KvmakeRealTools,
+                               public ::testing::WithParamInterface<CompilerCase> {};
+
+TEST_P(KvmakeCompilerMessages, NameTheUsersFilesAndLines) {
+  const CompilerCase& c = GetParam();
+  if (onPath(c.command.substr(0, c.command.find(' '))).empty()) GTEST_SKIP() << "no compiler";
+  // Records the compiler's arguments so that the test can run it again by itself.
+  installScript("bin/record", "#!/bin/bash\nprintf '%s\\n' \"$@\" > '" + dir().string() +
+                                  "/compile.args'\nexec \"$@\"\n");
+  write("KVMakefile",
+        "common {\n"
+        "  win32_javac = \"record " +
+            c.command +
+            "\"\n"
+            "  win32_preverify = preverify\n"
+            "  win32_bootclasses = '" KVTOOLS_LIB
+            "'\n"
+            "  bootjars { jar = cldcapi.jar jar = midpapi.jar }\n"
+            "  cldc = 1.1\n  midp = 2.0\n  sources = src\n  compile = all\n"
+            "  mainclass = com.example.Game\n  jar = game.jar\n"
+            "}\n"
+            "config = a { sources = skins/a }\n"
+            "config = b { sources = skins/b }\n");
+  write("src/com/example/Game.java.kvp",
+        "package com.example;\n"
+        "\n"
+        "import javax.microedition.midlet.MIDlet;\n"
+        "\n"
+        "public class Game extends MIDlet {\n"
+        "//#include Values.inc\n"
+        "    protected void startApp() {\n"
+        "        int late = \"after the include\";\n"
+        "    }\n"
+        "\n"
+        "    protected void pauseApp() {}\n"
+        "\n"
+        "    protected void destroyApp(boolean unconditional) {}\n"
+        "}\n");
+  write("src/com/example/Values.inc",
+        "    private static final int LIVES = 3;\n"
+        "    private static final int SPEED = \"fast\";\n");
+  write("src/com/example/Plain.java",
+        "package com.example;\n\nclass Plain {\n    boolean ok = 1;\n}\n");
+  write("src/com/example/Direct.java.kvp",
+        "package com.example;\n"
+        "//#ifdef DEBUG\n"
+        "class Direct {\n"
+        "//#else\n"
+        "class Direct extends Object {\n"
+        "//#endif\n"
+        "    String version = $TARGET_CLDC$;\n"
+        "}\n");
+  write("skins/a/com/example/Skin.java",
+        "package com.example;\nclass Skin {\n  int w = \"a\";\n}\n");
+  write("skins/b/com/example/Skin.java",
+        "package com.example;\n\n\nclass Skin {\n  int w = \"b\";\n}\n");
+
+  const std::string home = c.absolute ? fs::canonical(dir()).string() + "/" : "";
+  // Where each message must point: file and line as the two compilers write them.
+  const auto place = [&](const std::string& file, int line) {
+    return c.absolute ? "ERROR in " + home + file + " (at line " + std::to_string(line) + ")"
+                      : file + ":" + std::to_string(line) + ": error: ";
+  };
+  for (const std::string config : {"a", "b"}) {
+    Result r = run({config}, REAL_TIME_LIMIT);
+    EXPECT_EQ(1, r.status);
+    EXPECT_TRUE(r.out.ends_with("error: configuration '" + config + "' failed\n")) << r.out;
+    const std::string said = r.out + r.err;
+    const std::string expected[] = {
+        place("src/com/example/Plain.java", 4),
+        place("src/com/example/Direct.java.kvp", 7),
+        place("src/com/example/Values.inc", 2),
+        place("src/com/example/Game.java.kvp", 8),
+        place("skins/" + config + "/com/example/Skin.java", config == "a" ? 3 : 5),
+    };
+    for (const std::string& e : expected) {
+      EXPECT_NE(std::string::npos, said.find(e)) << e << "\n" << said;
+    }
+    EXPECT_EQ(std::string::npos, said.find("kvbuild/src")) << said;
+
+    // The same compiler run by itself on the staged files: kvmake passes on every one of its
+    // lines, in order, and changes only those that name a staged file.
+    const Lines args = splitLines(read("compile.args"));
+    Result alone = e2e::runIn(dir(), onPath(args.front()), Args(args.begin() + 1, args.end()),
+                              REAL_TIME_LIMIT);
+    EXPECT_EQ(r.out.substr(r.out.find("    2. Compiling\n") + 17),
+              alone.out + "error: configuration '" + config + "' failed\n");
+    const Lines raw = splitLines(alone.err);
+    const Lines passed = splitLines(r.err);
+    ASSERT_EQ(raw.size(), passed.size()) << alone.err << "\n" << r.err;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i].find("kvbuild/src/") == std::string::npos) {
+        EXPECT_EQ(raw[i], passed[i]) << i;
+      } else {
+        EXPECT_NE(raw[i], passed[i]) << i;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compilers, KvmakeCompilerMessages,
+    ::testing::Values(CompilerCase{"Ecj", "ecj -source 1.3 -target cldc1.1 -nowarn", true},
+                      CompilerCase{"Javac", "javac -source 8 -target 8 -nowarn -Xlint:-options",
+                                   false}),
+    caseName<CompilerCase>);
 
 }  // namespace
