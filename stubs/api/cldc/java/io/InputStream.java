@@ -6,15 +6,38 @@ public abstract class InputStream {
     public abstract int read() throws IOException;
 
     public int read(byte[] b) throws IOException {
-        return -1;
+        return read(b, 0, b.length);
     }
 
     public int read(byte[] b, int off, int len) throws IOException {
-        return -1;
+        if (off < 0 || len < 0 || off + len > b.length || off + len < 0) {
+            throw new IndexOutOfBoundsException();
+        }
+        if (len == 0) {
+            return 0;
+        }
+        int c = read();
+        if (c == -1) {
+            return -1;
+        }
+        b[off] = (byte) c;
+        int n = 1;
+        for (; n < len; n++) {
+            c = read();
+            if (c == -1) {
+                break;
+            }
+            b[off + n] = (byte) c;
+        }
+        return n;
     }
 
     public long skip(long n) throws IOException {
-        return 0;
+        long skipped = 0;
+        while (skipped < n && read() != -1) {
+            skipped++;
+        }
+        return skipped;
     }
 
     public int available() throws IOException {
@@ -25,7 +48,9 @@ public abstract class InputStream {
 
     public void mark(int readlimit) {}
 
-    public void reset() throws IOException {}
+    public void reset() throws IOException {
+        throw new IOException("mark/reset not supported");
+    }
 
     public boolean markSupported() {
         return false;

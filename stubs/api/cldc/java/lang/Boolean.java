@@ -4,21 +4,25 @@ public final class Boolean {
     public static final Boolean TRUE = new Boolean(true);
     public static final Boolean FALSE = new Boolean(false);
 
-    public Boolean(boolean value) {}
+    private final boolean value;
+
+    public Boolean(boolean value) {
+        this.value = value;
+    }
 
     public boolean booleanValue() {
-        return false;
+        return value;
     }
 
     public String toString() {
-        return null;
+        return value ? "true" : "false";
     }
 
     public int hashCode() {
-        return 0;
+        return value ? 1231 : 1237;
     }
 
     public boolean equals(Object obj) {
-        return false;
+        return obj instanceof Boolean && ((Boolean) obj).value == value;
     }
 }

@@ -4,29 +4,37 @@ public final class Byte {
     public static final byte MIN_VALUE = -128;
     public static final byte MAX_VALUE = 127;
 
-    public Byte(byte value) {}
+    private final byte value;
 
-    public static byte parseByte(String s, int radix) throws NumberFormatException {
-        return 0;
+    public Byte(byte value) {
+        this.value = value;
     }
 
     public static byte parseByte(String s) throws NumberFormatException {
-        return 0;
+        return parseByte(s, 10);
+    }
+
+    public static byte parseByte(String s, int radix) throws NumberFormatException {
+        int i = Integer.parseInt(s, radix);
+        if (i < MIN_VALUE || i > MAX_VALUE) {
+            throw new NumberFormatException(s);
+        }
+        return (byte) i;
     }
 
     public byte byteValue() {
-        return 0;
+        return value;
     }
 
     public String toString() {
-        return null;
+        return Integer.toString(value);
     }
 
     public int hashCode() {
-        return 0;
+        return value;
     }
 
     public boolean equals(Object obj) {
-        return false;
+        return obj instanceof Byte && ((Byte) obj).value == value;
     }
 }

@@ -6,45 +6,60 @@ public final class Character {
     public static final char MIN_VALUE = '\u0000';
     public static final char MAX_VALUE = '\uffff';
 
-    public Character(char value) {}
+    private final char value;
 
-    public char charValue() {
-        return 0;
+    public Character(char value) {
+        this.value = value;
     }
 
+    public char charValue() {
+        return value;
+    }
+
+    // Letters of the Latin-1 range only: a phone's character tables are no larger.
     public static boolean isLowerCase(char ch) {
-        return false;
+        return (ch >= 'a' && ch <= 'z') || (ch >= '\u00df' && ch <= '\u00ff' && ch != '\u00f7');
     }
 
     public static boolean isUpperCase(char ch) {
-        return false;
+        return (ch >= 'A' && ch <= 'Z') || (ch >= '\u00c0' && ch <= '\u00de' && ch != '\u00d7');
     }
 
     public static boolean isDigit(char ch) {
-        return false;
+        return ch >= '0' && ch <= '9';
     }
 
     public static char toLowerCase(char ch) {
-        return ch;
+        return isUpperCase(ch) ? (char) (ch + ('a' - 'A')) : ch;
     }
 
     public static char toUpperCase(char ch) {
-        return ch;
+        return isLowerCase(ch) && ch != '\u00df' && ch != '\u00ff' ? (char) (ch - ('a' - 'A')) : ch;
     }
 
     public static int digit(char ch, int radix) {
-        return -1;
+        int d;
+        if (ch >= '0' && ch <= '9') {
+            d = ch - '0';
+        } else if (ch >= 'a' && ch <= 'z') {
+            d = ch - 'a' + 10;
+        } else if (ch >= 'A' && ch <= 'Z') {
+            d = ch - 'A' + 10;
+        } else {
+            return -1;
+        }
+        return radix >= MIN_RADIX && radix <= MAX_RADIX && d < radix ? d : -1;
     }
 
     public String toString() {
-        return null;
+        return String.valueOf(value);
     }
 
     public int hashCode() {
-        return 0;
+        return value;
     }
 
     public boolean equals(Object obj) {
-        return false;
+        return obj instanceof Character && ((Character) obj).value == value;
     }
 }

@@ -3,7 +3,8 @@ package java.lang;
 import java.io.InputStream;
 
 public final class Class {
-    private Class() {}
+    // The virtual machine makes one for every loaded type.
+    Class() {}
 
     public static Class forName(String className) throws ClassNotFoundException {
         throw new ClassNotFoundException(className);

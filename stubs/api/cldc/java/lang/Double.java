@@ -4,19 +4,25 @@ public final class Double {
     public static final double POSITIVE_INFINITY = 1.0D / 0.0D;
     public static final double NEGATIVE_INFINITY = -1.0D / 0.0D;
     public static final double NaN = 0.0D / 0.0D;
+    public static final double MAX_VALUE = 1.7976931348623157E308D;
+    public static final double MIN_VALUE = 4.9E-324D;
 
-    public Double(double value) {}
+    private final double value;
+
+    public Double(double value) {
+        this.value = value;
+    }
 
     public static double parseDouble(String s) throws NumberFormatException {
         return 0;
     }
 
     public static Double valueOf(String s) throws NumberFormatException {
-        return null;
+        return new Double(parseDouble(s));
     }
 
-    public static String toString(double value) {
-        return null;
+    public static String toString(double d) {
+        return String.valueOf(d);
     }
 
     public static boolean isNaN(double v) {
@@ -27,6 +33,7 @@ public final class Double {
         return v == POSITIVE_INFINITY || v == NEGATIVE_INFINITY;
     }
 
+    // The bit patterns come from the virtual machine, which sees the value as it is stored.
     public static long doubleToLongBits(double value) {
         return 0;
     }
@@ -36,46 +43,48 @@ public final class Double {
     }
 
     public boolean isNaN() {
-        return false;
+        return isNaN(value);
     }
 
     public boolean isInfinite() {
-        return false;
+        return isInfinite(value);
     }
 
     public byte byteValue() {
-        return 0;
+        return (byte) value;
     }
 
     public short shortValue() {
-        return 0;
+        return (short) value;
     }
 
     public int intValue() {
-        return 0;
+        return (int) value;
     }
 
     public long longValue() {
-        return 0;
+        return (long) value;
     }
 
     public float floatValue() {
-        return 0;
+        return (float) value;
     }
 
     public double doubleValue() {
-        return 0;
+        return value;
     }
 
     public String toString() {
-        return null;
+        return toString(value);
     }
 
     public int hashCode() {
-        return 0;
+        long bits = doubleToLongBits(value);
+        return (int) (bits ^ (bits >>> 32));
     }
 
     public boolean equals(Object obj) {
-        return false;
+        return obj instanceof Double
+                && doubleToLongBits(((Double) obj).value) == doubleToLongBits(value);
     }
 }

@@ -4,19 +4,29 @@ public final class Float {
     public static final float POSITIVE_INFINITY = 1.0F / 0.0F;
     public static final float NEGATIVE_INFINITY = -1.0F / 0.0F;
     public static final float NaN = 0.0F / 0.0F;
+    public static final float MAX_VALUE = 3.4028235E38F;
+    public static final float MIN_VALUE = 1.4E-45F;
 
-    public Float(float value) {}
+    private final float value;
+
+    public Float(float value) {
+        this.value = value;
+    }
+
+    public Float(double value) {
+        this.value = (float) value;
+    }
 
     public static float parseFloat(String s) throws NumberFormatException {
-        return 0;
+        return (float) Double.parseDouble(s);
     }
 
     public static Float valueOf(String s) throws NumberFormatException {
-        return null;
+        return new Float(parseFloat(s));
     }
 
-    public static String toString(float value) {
-        return null;
+    public static String toString(float f) {
+        return Double.toString(f);
     }
 
     public static boolean isNaN(float v) {
@@ -27,6 +37,7 @@ public final class Float {
         return v == POSITIVE_INFINITY || v == NEGATIVE_INFINITY;
     }
 
+    // The bit patterns come from the virtual machine, which sees the value as it is stored.
     public static int floatToIntBits(float value) {
         return 0;
     }
@@ -36,46 +47,46 @@ public final class Float {
     }
 
     public boolean isNaN() {
-        return false;
+        return isNaN(value);
     }
 
     public boolean isInfinite() {
-        return false;
+        return isInfinite(value);
     }
 
     public byte byteValue() {
-        return 0;
+        return (byte) value;
     }
 
     public short shortValue() {
-        return 0;
+        return (short) value;
     }
 
     public int intValue() {
-        return 0;
+        return (int) value;
     }
 
     public long longValue() {
-        return 0;
+        return (long) value;
     }
 
     public float floatValue() {
-        return 0;
+        return value;
     }
 
     public double doubleValue() {
-        return 0;
+        return value;
     }
 
     public String toString() {
-        return null;
+        return toString(value);
     }
 
     public int hashCode() {
-        return 0;
+        return floatToIntBits(value);
     }
 
     public boolean equals(Object obj) {
-        return false;
+        return obj instanceof Float && floatToIntBits(((Float) obj).value) == floatToIntBits(value);
     }
 }

@@ -4,8 +4,10 @@ public final class Math {
     public static final double E = 2.718281828459045;
     public static final double PI = 3.141592653589793;
 
-    private Math() {}
+    // Only static members: no game may make a Math.
+    Math() {}
 
+    // The transcendental functions and the square root are the virtual machine's own.
     public static double sin(double a) {
         return 0;
     }
@@ -23,66 +25,71 @@ public final class Math {
     }
 
     public static double ceil(double a) {
-        return 0;
+        return -floor(-a);
     }
 
     public static double floor(double a) {
-        return 0;
+        if (a != a || a == Double.POSITIVE_INFINITY || a == Double.NEGATIVE_INFINITY
+                || a >= 4503599627370496.0 || a <= -4503599627370496.0) {
+            return a;
+        }
+        double t = (long) a;
+        return t > a ? t - 1 : t;
     }
 
     public static double toRadians(double angdeg) {
-        return 0;
+        return angdeg / 180.0 * PI;
     }
 
     public static double toDegrees(double angrad) {
-        return 0;
+        return angrad * 180.0 / PI;
     }
 
     public static int abs(int a) {
-        return 0;
+        return a < 0 ? -a : a;
     }
 
     public static long abs(long a) {
-        return 0;
+        return a < 0 ? -a : a;
     }
 
     public static float abs(float a) {
-        return 0;
+        return a <= 0.0F ? 0.0F - a : a;
     }
 
     public static double abs(double a) {
-        return 0;
+        return a <= 0.0D ? 0.0D - a : a;
     }
 
     public static int max(int a, int b) {
-        return 0;
+        return a >= b ? a : b;
     }
 
     public static long max(long a, long b) {
-        return 0;
+        return a >= b ? a : b;
     }
 
     public static float max(float a, float b) {
-        return 0;
+        return a != a || a >= b ? a : b;
     }
 
     public static double max(double a, double b) {
-        return 0;
+        return a != a || a >= b ? a : b;
     }
 
     public static int min(int a, int b) {
-        return 0;
+        return a <= b ? a : b;
     }
 
     public static long min(long a, long b) {
-        return 0;
+        return a <= b ? a : b;
     }
 
     public static float min(float a, float b) {
-        return 0;
+        return a != a || a <= b ? a : b;
     }
 
     public static double min(double a, double b) {
-        return 0;
+        return a != a || a <= b ? a : b;
     }
 }

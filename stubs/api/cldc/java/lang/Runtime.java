@@ -1,10 +1,13 @@
 package java.lang;
 
 public class Runtime {
-    private Runtime() {}
+    private static final Runtime current = new Runtime();
+
+    // The one runtime is reached through getRuntime().
+    Runtime() {}
 
     public static Runtime getRuntime() {
-        return null;
+        return current;
     }
 
     public void exit(int status) {}

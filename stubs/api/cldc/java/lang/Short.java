@@ -4,29 +4,37 @@ public final class Short {
     public static final short MIN_VALUE = -32768;
     public static final short MAX_VALUE = 32767;
 
-    public Short(short value) {}
+    private final short value;
 
-    public static short parseShort(String s, int radix) throws NumberFormatException {
-        return 0;
+    public Short(short value) {
+        this.value = value;
     }
 
     public static short parseShort(String s) throws NumberFormatException {
-        return 0;
+        return parseShort(s, 10);
+    }
+
+    public static short parseShort(String s, int radix) throws NumberFormatException {
+        int i = Integer.parseInt(s, radix);
+        if (i < MIN_VALUE || i > MAX_VALUE) {
+            throw new NumberFormatException(s);
+        }
+        return (short) i;
     }
 
     public short shortValue() {
-        return 0;
+        return value;
     }
 
     public String toString() {
-        return null;
+        return Integer.toString(value);
     }
 
     public int hashCode() {
-        return 0;
+        return value;
     }
 
     public boolean equals(Object obj) {
-        return false;
+        return obj instanceof Short && ((Short) obj).value == value;
     }
 }

@@ -6,7 +6,8 @@ public final class System {
     public static final PrintStream out = null;
     public static final PrintStream err = null;
 
-    private System() {}
+    // Only static members: no game may make a System.
+    System() {}
 
     public static long currentTimeMillis() {
         return 0;

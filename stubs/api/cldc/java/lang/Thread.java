@@ -5,21 +5,41 @@ public class Thread implements Runnable {
     public static final int NORM_PRIORITY = 5;
     public static final int MAX_PRIORITY = 10;
 
-    public Thread() {}
+    private static int created;
 
-    public Thread(String name) {}
+    private final Runnable target;
+    private final String name;
+    private int priority = NORM_PRIORITY;
 
-    public Thread(Runnable target) {}
+    public Thread() {
+        this(null, null);
+    }
 
-    public Thread(Runnable target, String name) {}
+    public Thread(String name) {
+        this(null, name);
+    }
 
+    public Thread(Runnable target) {
+        this(target, null);
+    }
+
+    public Thread(Runnable target, String name) {
+        this.target = target;
+        this.name = name != null ? name : "Thread-" + created++;
+    }
+
+    // Scheduling is the virtual machine's: these are its entry points.
     public static Thread currentThread() {
         return null;
     }
 
     public static void yield() {}
 
-    public static void sleep(long millis) throws InterruptedException {}
+    public static void sleep(long millis) throws InterruptedException {
+        if (millis < 0) {
+            throw new IllegalArgumentException("timeout value is negative");
+        }
+    }
 
     public static int activeCount() {
         return 0;
@@ -27,7 +47,11 @@ public class Thread implements Runnable {
 
     public void start() {}
 
-    public void run() {}
+    public void run() {
+        if (target != null) {
+            target.run();
+        }
+    }
 
     public void interrupt() {}
 
@@ -35,19 +59,24 @@ public class Thread implements Runnable {
         return false;
     }
 
-    public final void setPriority(int newPriority) {}
+    public final void setPriority(int newPriority) {
+        if (newPriority < MIN_PRIORITY || newPriority > MAX_PRIORITY) {
+            throw new IllegalArgumentException();
+        }
+        priority = newPriority;
+    }
 
     public final int getPriority() {
-        return NORM_PRIORITY;
+        return priority;
     }
 
     public final String getName() {
-        return null;
+        return name;
     }
 
     public final void join() throws InterruptedException {}
 
     public String toString() {
-        return null;
+        return "Thread[" + name + "," + priority + "]";
     }
 }

@@ -1,17 +1,26 @@
 package java.lang;
 
 public class Throwable {
-    public Throwable() {}
+    private final String message;
 
-    public Throwable(String message) {}
+    public Throwable() {
+        message = null;
+    }
+
+    public Throwable(String message) {
+        this.message = message;
+    }
 
     public String getMessage() {
-        return null;
+        return message;
     }
 
     public String toString() {
-        return null;
+        String name = getClass().getName();
+        return message == null ? name : name + ": " + message;
     }
 
-    public void printStackTrace() {}
+    public void printStackTrace() {
+        System.err.println(this);
+    }
 }
