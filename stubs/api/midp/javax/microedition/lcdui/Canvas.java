@@ -24,6 +24,8 @@ public abstract class Canvas extends Displayable {
     public static final int KEY_NUM8 = 56;
     public static final int KEY_NUM9 = 57;
 
+    private boolean fullScreen;
+
     protected Canvas() {}
 
     public boolean isDoubleBuffered() {
@@ -43,18 +45,24 @@ public abstract class Canvas extends Displayable {
     }
 
     public int getKeyCode(int gameAction) {
-        return 0;
+        return Keypad.keyCode(gameAction);
     }
 
     public String getKeyName(int keyCode) {
-        return "";
+        return Keypad.keyName(keyCode);
     }
 
     public int getGameAction(int keyCode) {
-        return 0;
+        return Keypad.gameAction(keyCode);
     }
 
-    public void setFullScreenMode(boolean mode) {}
+    public void setFullScreenMode(boolean mode) {
+        fullScreen = mode;
+    }
+
+    boolean isFullScreen() {
+        return fullScreen;
+    }
 
     protected void keyPressed(int keyCode) {}
 

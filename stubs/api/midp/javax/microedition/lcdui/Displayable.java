@@ -1,11 +1,18 @@
 package javax.microedition.lcdui;
 
+import java.util.Vector;
+
 public abstract class Displayable {
     // A common screen of the phones the games target; games lay out against it.
     static final int SCREEN_WIDTH = 240;
     static final int SCREEN_HEIGHT = 320;
 
     private String title;
+    private Ticker ticker;
+    private final Vector commands = new Vector();
+    private CommandListener listener;
+    // The display that last made this one current; it is shown while that display shows it.
+    private Display display;
 
     Displayable() {}
 
@@ -17,20 +24,34 @@ public abstract class Displayable {
         title = s;
     }
 
+    public Ticker getTicker() {
+        return ticker;
+    }
+
+    public void setTicker(Ticker ticker) {
+        this.ticker = ticker;
+    }
+
     public boolean isShown() {
-        return false;
+        return display != null && display.getCurrent() == this;
     }
 
     public void addCommand(Command cmd) {
         if (cmd == null) {
             throw new NullPointerException();
         }
+        if (!commands.contains(cmd)) {
+            commands.addElement(cmd);
+        }
     }
 
-    public void removeCommand(Command cmd) {}
+    public void removeCommand(Command cmd) {
+        commands.removeElement(cmd);
+    }
 
-    // Commands come from the keypad, and a headless run has none to offer or to fire.
-    public void setCommandListener(CommandListener l) {}
+    public void setCommandListener(CommandListener l) {
+        listener = l;
+    }
 
     public int getWidth() {
         return SCREEN_WIDTH;
@@ -41,4 +62,19 @@ public abstract class Displayable {
     }
 
     protected void sizeChanged(int w, int h) {}
+
+    // The commands in the order they were added, for the soft keys and menus that offer them.
+    Command[] getCommands() {
+        Command[] all = new Command[commands.size()];
+        commands.copyInto(all);
+        return all;
+    }
+
+    CommandListener getCommandListener() {
+        return listener;
+    }
+
+    void shownBy(Display display) {
+        this.display = display;
+    }
 }

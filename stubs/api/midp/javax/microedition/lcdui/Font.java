@@ -93,6 +93,9 @@ public final class Font {
     }
 
     public int charsWidth(char[] ch, int offset, int length) {
+        if (offset < 0 || length < 0 || offset + length > ch.length || offset + length < 0) {
+            throw new ArrayIndexOutOfBoundsException();
+        }
         return length * charWidth(' ');
     }
 
@@ -101,6 +104,9 @@ public final class Font {
     }
 
     public int substringWidth(String str, int offset, int len) {
+        if (offset < 0 || len < 0 || offset + len > str.length() || offset + len < 0) {
+            throw new StringIndexOutOfBoundsException();
+        }
         return len * charWidth(' ');
     }
 }

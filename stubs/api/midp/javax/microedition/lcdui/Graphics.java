@@ -1,7 +1,8 @@
 package javax.microedition.lcdui;
 
-// Drawing goes nowhere; the state that games read back (colour, font, translation, clip) is
-// kept so that code which saves and restores it behaves as on a phone.
+// Drawing goes nowhere yet; the state that games read back (colour, font, translation, clip)
+// is kept so that code which saves and restores it behaves as on a phone, and the arguments
+// are checked as a phone checks them, so that a game that would fail there fails here too.
 public class Graphics {
     // Game code gets these values compiled in, so they are the ones phones use.
     public static final int HCENTER = 1;
@@ -14,6 +15,15 @@ public class Graphics {
     public static final int SOLID = 0;
     public static final int DOTTED = 1;
 
+    // The anchor bits that place text and images: one horizontal and one vertical each.
+    private static final int HORIZONTAL = LEFT | HCENTER | RIGHT;
+    private static final int TEXT_VERTICAL = TOP | BASELINE | BOTTOM;
+    private static final int IMAGE_VERTICAL = TOP | VCENTER | BOTTOM;
+    // The largest transform, TRANS_MIRROR_ROT90 of the game package's Sprite.
+    private static final int LAST_TRANSFORM = 7;
+
+    // The image drawn on, or null for the screen.
+    private final Image target;
     private int color;
     private int strokeStyle = SOLID;
     private Font font = Font.getDefaultFont();
@@ -24,7 +34,8 @@ public class Graphics {
     private int clipWidth;
     private int clipHeight;
 
-    Graphics(int width, int height) {
+    Graphics(Image target, int width, int height) {
+        this.target = target;
         clipWidth = width;
         clipHeight = height;
     }
@@ -152,26 +163,32 @@ public class Graphics {
         if (str == null) {
             throw new NullPointerException();
         }
+        checkAnchor(anchor, TEXT_VERTICAL);
     }
 
     public void drawSubstring(String str, int offset, int len, int x, int y, int anchor) {
-        if (str == null) {
-            throw new NullPointerException();
+        if (offset < 0 || len < 0 || offset + len > str.length() || offset + len < 0) {
+            throw new StringIndexOutOfBoundsException();
         }
+        checkAnchor(anchor, TEXT_VERTICAL);
     }
 
-    public void drawChar(char character, int x, int y, int anchor) {}
+    public void drawChar(char character, int x, int y, int anchor) {
+        checkAnchor(anchor, TEXT_VERTICAL);
+    }
 
     public void drawChars(char[] data, int offset, int length, int x, int y, int anchor) {
-        if (data == null) {
-            throw new NullPointerException();
+        if (offset < 0 || length < 0 || offset + length > data.length || offset + length < 0) {
+            throw new ArrayIndexOutOfBoundsException();
         }
+        checkAnchor(anchor, TEXT_VERTICAL);
     }
 
     public void drawImage(Image img, int x, int y, int anchor) {
         if (img == null) {
             throw new NullPointerException();
         }
+        checkAnchor(anchor, IMAGE_VERTICAL);
     }
 
     public void drawRegion(Image src, int xSrc, int ySrc, int width, int height, int transform,
@@ -179,6 +196,24 @@ public class Graphics {
         if (src == null) {
             throw new NullPointerException();
         }
+        if (src == target) {
+            throw new IllegalArgumentException("an image cannot be drawn onto itself");
+        }
+        if (transform < 0 || transform > LAST_TRANSFORM) {
+            throw new IllegalArgumentException("bad transform: " + transform);
+        }
+        checkAnchor(anchor, IMAGE_VERTICAL);
+        checkInside(xSrc, ySrc, width, height, src.getWidth(), src.getHeight());
+    }
+
+    public void copyArea(int x_src, int y_src, int width, int height, int x_dest, int y_dest,
+            int anchor) {
+        if (target == null) {
+            throw new IllegalStateException("the screen's contents cannot be copied");
+        }
+        checkInside(x_src + translateX, y_src + translateY, width, height, target.getWidth(),
+                target.getHeight());
+        checkAnchor(anchor, IMAGE_VERTICAL);
     }
 
     public void drawRGB(int[] rgbData, int offset, int scanlength, int x, int y, int width,
@@ -186,9 +221,38 @@ public class Graphics {
         if (rgbData == null) {
             throw new NullPointerException();
         }
+        if (width > 0 && height > 0) {
+            Image.checkArrayArea(rgbData.length, offset, scanlength, width, height);
+        }
     }
 
     public int getDisplayColor(int color) {
         return color & 0xffffff;
+    }
+
+    // Refuses an anchor that is not 0 (the top left corner) or one horizontal bit with one of
+    // the VERTICAL bits: text has a baseline where images have a vertical centre.
+    private static void checkAnchor(int anchor, int vertical) {
+        if (anchor == 0) {
+            return;
+        }
+        int h = anchor & HORIZONTAL;
+        int v = anchor & vertical;
+        if ((anchor & ~(HORIZONTAL | vertical)) != 0 || !isOneBit(h) || !isOneBit(v)) {
+            throw new IllegalArgumentException("bad anchor: " + anchor);
+        }
+    }
+
+    private static boolean isOneBit(int bits) {
+        return bits != 0 && (bits & (bits - 1)) == 0;
+    }
+
+    // Refuses an area that does not lie inside an image of IMAGE_WIDTH x IMAGE_HEIGHT.
+    private static void checkInside(int x, int y, int width, int height, int imageWidth,
+            int imageHeight) {
+        if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > imageWidth
+                || y + height > imageHeight) {
+            throw new IllegalArgumentException("the area is not inside the image");
+        }
     }
 }

@@ -1,5 +1,7 @@
 package javax.microedition.lcdui;
 
+import java.util.Vector;
+
 public abstract class Item {
     // Game code gets these values compiled in, so they are the ones phones use.
     public static final int PLAIN = 0;
@@ -20,10 +22,28 @@ public abstract class Item {
     public static final int LAYOUT_VEXPAND = 0x2000;
     public static final int LAYOUT_2 = 0x4000;
 
+    // Every bit a layout value may have: the horizontal and vertical alignments and the flags.
+    private static final int LAYOUT_BITS = LAYOUT_CENTER | LAYOUT_VCENTER | LAYOUT_NEWLINE_BEFORE
+            | LAYOUT_NEWLINE_AFTER | LAYOUT_SHRINK | LAYOUT_EXPAND | LAYOUT_VSHRINK
+            | LAYOUT_VEXPAND | LAYOUT_2;
+    // A preferred width or height that the layout works out itself.
+    private static final int UNLOCKED = -1;
+
     private String label;
-    private int layout;
+    private int layout = LAYOUT_DEFAULT;
+    private final Vector commands = new Vector();
+    private Command defaultCommand;
+    private ItemCommandListener commandListener;
+    private int lockedWidth = UNLOCKED;
+    private int lockedHeight = UNLOCKED;
+    // The form or alert that holds this item; an item belongs to at most one.
+    private Screen owner;
 
     Item(String label) {
+        this.label = label;
+    }
+
+    public void setLabel(String label) {
         this.label = label;
     }
 
@@ -31,15 +51,148 @@ public abstract class Item {
         return label;
     }
 
-    public void setLabel(String label) {
-        this.label = label;
-    }
-
     public int getLayout() {
         return layout;
     }
 
     public void setLayout(int layout) {
+        if ((layout & ~LAYOUT_BITS) != 0) {
+            throw new IllegalArgumentException("bad layout: " + layout);
+        }
         this.layout = layout;
+    }
+
+    public void addCommand(Command cmd) {
+        if (cmd == null) {
+            throw new NullPointerException();
+        }
+        if (!commands.contains(cmd)) {
+            commands.addElement(cmd);
+        }
+    }
+
+    public void removeCommand(Command cmd) {
+        if (commands.removeElement(cmd) && cmd == defaultCommand) {
+            defaultCommand = null;
+        }
+    }
+
+    public void setItemCommandListener(ItemCommandListener l) {
+        commandListener = l;
+    }
+
+    public int getPreferredWidth() {
+        int minimum = getMinimumWidth();
+        if (lockedWidth != UNLOCKED) {
+            return Math.max(lockedWidth, minimum);
+        }
+        return Math.max(labelWidth(), preferredContentWidth(lockedHeight));
+    }
+
+    public int getPreferredHeight() {
+        int minimum = getMinimumHeight();
+        if (lockedHeight != UNLOCKED) {
+            return Math.max(lockedHeight, minimum);
+        }
+        return labelHeight() + preferredContentHeight(lockedWidth);
+    }
+
+    public void setPreferredSize(int width, int height) {
+        if (width < UNLOCKED || height < UNLOCKED) {
+            throw new IllegalArgumentException();
+        }
+        lockedWidth = width;
+        lockedHeight = height;
+    }
+
+    public int getMinimumWidth() {
+        return Math.max(labelWidth(), minimumContentWidth());
+    }
+
+    public int getMinimumHeight() {
+        return labelHeight() + minimumContentHeight();
+    }
+
+    public void setDefaultCommand(Command cmd) {
+        if (cmd != null) {
+            addCommand(cmd);
+        }
+        defaultCommand = cmd;
+    }
+
+    public void notifyStateChanged() {
+        if (!(owner instanceof Form)) {
+            throw new IllegalStateException();
+        }
+        ItemStateListener listener = ((Form) owner).getItemStateListener();
+        if (listener != null) {
+            listener.itemStateChanged(this);
+        }
+    }
+
+    // The size of what the item shows besides its label; each kind of item knows its own.
+    // The label goes on a line of its own above it.
+    int minimumContentWidth() {
+        return 0;
+    }
+
+    int minimumContentHeight() {
+        return 0;
+    }
+
+    // The content's preferred width when its height is held at the given value, or with -1
+    // when the height is free; the preferred height likewise.
+    int preferredContentWidth(int height) {
+        return minimumContentWidth();
+    }
+
+    int preferredContentHeight(int width) {
+        return minimumContentHeight();
+    }
+
+    Command[] getCommands() {
+        Command[] all = new Command[commands.size()];
+        commands.copyInto(all);
+        return all;
+    }
+
+    boolean hasCommands() {
+        return !commands.isEmpty();
+    }
+
+    Command getDefaultCommand() {
+        return defaultCommand;
+    }
+
+    ItemCommandListener getItemCommandListener() {
+        return commandListener;
+    }
+
+    boolean isSizeLocked() {
+        return lockedWidth != UNLOCKED || lockedHeight != UNLOCKED;
+    }
+
+    Screen getOwner() {
+        return owner;
+    }
+
+    // Adds this item to a form or alert; an item that another one holds is refused.
+    void attachTo(Screen screen) {
+        if (owner != null) {
+            throw new IllegalStateException("the item belongs to another screen");
+        }
+        owner = screen;
+    }
+
+    void detach() {
+        owner = null;
+    }
+
+    private int labelWidth() {
+        return label == null ? 0 : Font.getDefaultFont().stringWidth(label);
+    }
+
+    private int labelHeight() {
+        return label == null ? 0 : Font.getDefaultFont().getHeight();
     }
 }
