@@ -17,7 +17,8 @@ import java.util.jar.Manifest;
 
 /**
  * Runs the first MIDlet of a suite without a device. Its class comes from the suite's JAR,
- * the platform API from the stub midpapi.jar and everything else from the JDK; the MIDlet is
+ * the platform API from the stub midpapi.jar and cldcapi.jar and everything else from the JDK
+ * (whose java.* classes stand in for cldcapi.jar's, as they load first); the MIDlet is
  * started and then destroyed, so a run shows what the game prints while it starts.
  *
  * <pre>
@@ -25,13 +26,15 @@ import java.util.jar.Manifest;
  *   emulator JAR                 the JAR's manifest describes the suite
  * </pre>
  *
- * The path of midpapi.jar comes in the system property kvtools.midpapi. Exit status: 0 after a
- * run, 1 when the suite cannot be run or the MIDlet throws, 2 for a bad command line.
+ * The paths of midpapi.jar and cldcapi.jar come in the system properties kvtools.midpapi and
+ * kvtools.cldcapi. Exit status: 0 after a run, 1 when the suite cannot be run or the MIDlet
+ * throws, 2 for a bad command line.
  */
 public final class Emulator {
     private static final String USAGE = "usage: emulator -Xdescriptor:JAD | emulator JAR";
     private static final String DESCRIPTOR_OPTION = "-Xdescriptor:";
-    private static final String API_PROPERTY = "kvtools.midpapi";
+    private static final String MIDP_PROPERTY = "kvtools.midpapi";
+    private static final String CLDC_PROPERTY = "kvtools.cldcapi";
     private static final String MIDLET_BASE = "javax.microedition.midlet.MIDlet";
 
     /** A suite that cannot run; the message is the whole error line after "emulator: ". */
@@ -162,11 +165,14 @@ public final class Emulator {
             throw new Failure("cannot open " + suite.jar() + ": no such file");
         }
         // The platform API comes before the suite, so a JAR that carries its own copy of it
-        // cannot replace the device's.
-        URL[] path = {toUrl(apiJar()), toUrl(suite.jar())};
+        // cannot replace the device's. The MIDP API refers to the configuration's own javax
+        // classes (MIDlet.platformRequest throws javax.microedition.io's
+        // ConnectionNotFoundException), so both are there from the start.
+        Path midp = apiJar(MIDP_PROPERTY);
+        URL[] path = {toUrl(midp), toUrl(apiJar(CLDC_PROPERTY)), toUrl(suite.jar())};
         ClassLoader loader = new URLClassLoader(path, ClassLoader.getPlatformClassLoader());
         Thread.currentThread().setContextClassLoader(loader);
-        Class<?> base = load(loader, MIDLET_BASE, apiJar());
+        Class<?> base = load(loader, MIDLET_BASE, midp);
         Class<?> type = load(loader, suite.midletClass(), suite.jar());
         if (!base.isAssignableFrom(type)) {
             throw new Failure(suite.midletClass() + " is not a MIDlet");
@@ -176,10 +182,10 @@ public final class Emulator {
         call(base, midlet, type, "destroyApp", new Class<?>[] {boolean.class}, Boolean.TRUE);
     }
 
-    private static Path apiJar() throws Failure {
-        String api = System.getProperty(API_PROPERTY);
+    private static Path apiJar(String property) throws Failure {
+        String api = System.getProperty(property);
         if (api == null || !Files.isRegularFile(Path.of(api))) {
-            throw new Failure("cannot find the platform API (" + API_PROPERTY + "=" + api + ")");
+            throw new Failure("cannot find the platform API (" + property + "=" + api + ")");
         }
         return Path.of(api);
     }

@@ -1,5 +1,7 @@
 package javax.microedition.midlet;
 
+import javax.microedition.io.ConnectionNotFoundException;
+
 // The runner calls the three life-cycle methods itself; the requests a MIDlet makes of its
 // device are accepted and ignored, since a headless run has no device state to change.
 public abstract class MIDlet {
@@ -19,6 +21,11 @@ public abstract class MIDlet {
 
     public final String getAppProperty(String key) {
         return null;
+    }
+
+    // No browser or dialler takes the request; false tells the MIDlet it need not exit first.
+    public final boolean platformRequest(String url) throws ConnectionNotFoundException {
+        return false;
     }
 
     public final int checkPermission(String permission) {

@@ -1,0 +1,9 @@
+package javax.microedition.io;
+
+import java.io.IOException;
+
+public interface UDPDatagramConnection extends DatagramConnection {
+    String getLocalAddress() throws IOException;
+
+    int getLocalPort() throws IOException;
+}

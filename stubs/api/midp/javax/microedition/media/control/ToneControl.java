@@ -1,0 +1,19 @@
+package javax.microedition.media.control;
+
+import javax.microedition.media.Control;
+
+public interface ToneControl extends Control {
+    // Tone sequences are byte arrays built from these, so the values are the ones phones use.
+    byte VERSION = -2;
+    byte TEMPO = -3;
+    byte RESOLUTION = -4;
+    byte BLOCK_START = -5;
+    byte BLOCK_END = -6;
+    byte PLAY_BLOCK = -7;
+    byte SET_VOLUME = -8;
+    byte REPEAT = -9;
+    byte C4 = 60;
+    byte SILENCE = -1;
+
+    void setSequence(byte[] sequence);
+}
