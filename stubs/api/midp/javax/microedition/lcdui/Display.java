@@ -161,4 +161,8 @@ public class Display {
         }
         return ELEMENT_IMAGE_SIZE;
     }
+
+    // The alert `alert`, shown by this display, has timed out or been dismissed: the displayable
+    // that was to follow it is shown.
+    void dismissAlert(Alert alert) {}
 }

@@ -77,4 +77,31 @@ public abstract class Displayable {
     void shownBy(Display display) {
         this.display = display;
     }
+
+    // --- What the runtime calls, on its event thread, for the displayable it shows. ---
+
+    static final int KEY_PRESSED = 0;
+    static final int KEY_RELEASED = 1;
+    static final int KEY_REPEATED = 2;
+
+    // Paints the content area, `width` by `height` pixels with its top left at the origin of `g`.
+    void platformPaint(Graphics g, int width, int height) {}
+
+    // A key event of `kind` (KEY_PRESSED, KEY_RELEASED or KEY_REPEATED) with Canvas's key code.
+    void platformKey(int kind, int keyCode) {}
+
+    // A pointer event of `kind` (as for keys: pressed, released, dragged) at x, y in the content
+    // area.
+    void platformPointer(int kind, int x, int y) {}
+
+    // The displayable has become the one shown (true) or stopped being it (false).
+    void platformShown(boolean shown) {}
+
+    // --- What subclasses call. ---
+
+    // Asks for this displayable to be painted again soon; nothing happens while it is not shown.
+    void requestRepaint() {}
+
+    // Hands `command` to the command listener on the event thread, as if the user had chosen it.
+    void fireCommand(Command command) {}
 }

@@ -34,6 +34,12 @@ public class Graphics {
     private int clipWidth;
     private int clipHeight;
 
+    // Draws into the pixels of `target`, with the whole image as the clip, the origin at its top
+    // left, black, the default font and a solid stroke.
+    Graphics(Image target) {
+        this(target, target.getWidth(), target.getHeight());
+    }
+
     Graphics(Image target, int width, int height) {
         this.target = target;
         clipWidth = width;

@@ -242,4 +242,10 @@ public class Image {
         return (data[offset] & 0xff) << 24 | (data[offset + 1] & 0xff) << 16
                 | (data[offset + 2] & 0xff) << 8 | (data[offset + 3] & 0xff);
     }
+
+    // The image's own pixels as 0xAARRGGBB, width * height of them, rows from the top: what
+    // Graphics draws into and what the runtime shows.
+    int[] pixels() {
+        return pixels;
+    }
 }
