@@ -1,6 +1,7 @@
 package javax.microedition.lcdui;
 
-// Metrics of a fixed-pitch font, so that layout code gets sizes that are neither zero nor wild.
+// A face, style and size of the device's built-in font (BitmapFont). Every face is the same
+// fixed-pitch design, so a character's width depends only on the size and on bold.
 public final class Font {
     // Game code gets these values compiled in, so they are the ones phones use.
     public static final int STYLE_PLAIN = 0;
@@ -81,15 +82,15 @@ public final class Font {
     }
 
     public int getHeight() {
-        return size == SIZE_SMALL ? 12 : size == SIZE_LARGE ? 20 : 16;
+        return BitmapFont.forSize(size).height();
     }
 
     public int getBaselinePosition() {
-        return getHeight() - getHeight() / 4;
+        return BitmapFont.forSize(size).baseline();
     }
 
     public int charWidth(char ch) {
-        return getHeight() / 2;
+        return BitmapFont.forSize(size).charWidth(style);
     }
 
     public int charsWidth(char[] ch, int offset, int length) {
@@ -108,5 +109,11 @@ public final class Font {
             throw new StringIndexOutOfBoundsException();
         }
         return len * charWidth(' ');
+    }
+
+    // Draws CHARS[offset, offset + length) with G's colour in this font, the top left corner of
+    // the text at X, Y on G's target.
+    void draw(Graphics g, char[] chars, int offset, int length, int x, int y) {
+        BitmapFont.forSize(size).draw(g, chars, offset, length, x, y, style);
     }
 }

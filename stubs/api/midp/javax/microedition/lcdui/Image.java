@@ -1,27 +1,21 @@
 package javax.microedition.lcdui;
 
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 
-// An image keeps its size, whether it can be drawn on, and its pixels where they are known:
-// those of a new mutable image (all white, as drawing does not change them yet), of an RGB
-// image and of the parts and copies of those. Images read from the suite take their size from
-// the PNG header, so a missing or broken resource fails here as on a phone; their pixels are
-// not decoded and read back as transparent.
+// An image is its pixels, its size and whether it can be drawn on. Encoded images (PNG from the
+// suite's JAR, a stream or an array) are decoded by the device through PlatformBridge; every
+// other image is made here from pixels the game gives or draws.
 public class Image {
-    // The signature, then the IHDR chunk's length, type, width and height.
-    private static final int PNG_HEADER_LENGTH = 24;
-    private static final int[] PNG_SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     private static final int OPAQUE_WHITE = 0xffffffff;
-    // The largest transform, TRANS_MIRROR_ROT90 of the game package's Sprite. The transforms
-    // with this bit set turn the image by a quarter, which swaps its sides.
-    private static final int LAST_TRANSFORM = 7;
-    private static final int QUARTER_TURN = 4;
+    private static final int OPAQUE = 0xff000000;
+    private static final int READ_CHUNK = 4096;
 
     private final int width;
     private final int height;
     private final boolean mutable;
-    // ARGB, row by row; null when not known.
+    // ARGB, row by row from the top.
     private final int[] pixels;
 
     private Image(int width, int height, boolean mutable, int[] pixels) {
@@ -53,7 +47,7 @@ public class Image {
         if (name == null) {
             throw new NullPointerException();
         }
-        InputStream in = Image.class.getResourceAsStream(name);
+        InputStream in = PlatformBridge.get().openResource(name);
         if (in == null) {
             throw new IOException("no such resource: " + name);
         }
@@ -69,62 +63,55 @@ public class Image {
                 || imageOffset + imageLength < 0) {
             throw new ArrayIndexOutOfBoundsException();
         }
-        Image image = fromPngHeader(imageData, imageOffset, imageLength);
-        if (image == null) {
-            throw new IllegalArgumentException("not a PNG image");
-        }
-        return image;
+        int[] size = new int[2];
+        int[] argb = PlatformBridge.get().decodeImage(imageData, imageOffset, imageLength, size);
+        return new Image(size[0], size[1], false, argb);
     }
 
     public static Image createImage(Image image, int x, int y, int width, int height,
             int transform) {
         if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > image.width
-                || y + height > image.height || transform < 0 || transform > LAST_TRANSFORM) {
+                || y + height > image.height || transform < 0
+                || transform > Raster.LAST_TRANSFORM) {
             throw new IllegalArgumentException();
         }
-        boolean turned = (transform & QUARTER_TURN) != 0;
-        int newWidth = turned ? height : width;
-        int newHeight = turned ? width : height;
-        int[] region = null;
-        if (image.pixels != null) {
-            region = new int[width * height];
-            for (int row = 0; row < height; row++) {
-                for (int col = 0; col < width; col++) {
-                    int target = transformed(transform, col, row, width, height);
-                    region[target] = image.pixels[(y + row) * image.width + x + col];
-                }
-            }
-        }
-        return new Image(newWidth, newHeight, false, region);
+        int[] region = Raster.region(image.pixels, image.width, x, y, width, height, transform);
+        return new Image(Raster.turnedWidth(transform, width, height),
+                Raster.turnedHeight(transform, width, height), false, region);
     }
 
     public static Image createImage(InputStream stream) throws IOException {
-        byte[] header = new byte[PNG_HEADER_LENGTH];
-        int length = 0;
-        while (length < header.length) {
-            int n = stream.read(header, length, header.length - length);
-            if (n < 0) {
-                break;
-            }
-            length += n;
+        if (stream == null) {
+            throw new NullPointerException();
         }
-        Image image = fromPngHeader(header, 0, length);
-        if (image == null) {
-            throw new IOException("not a PNG image");
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        byte[] chunk = new byte[READ_CHUNK];
+        int n;
+        while ((n = stream.read(chunk, 0, chunk.length)) > 0) {
+            bytes.write(chunk, 0, n);
         }
-        return image;
+        byte[] data = bytes.toByteArray();
+        try {
+            return createImage(data, 0, data.length);
+        } catch (IllegalArgumentException e) {
+            // A stream that holds no image is an input failure here, not a bad argument.
+            throw new IOException(e.getMessage());
+        }
     }
 
     public static Image createRGBImage(int[] rgb, int width, int height, boolean processAlpha) {
+        if (rgb == null) {
+            throw new NullPointerException();
+        }
         if (width <= 0 || height <= 0) {
             throw new IllegalArgumentException();
         }
-        if (rgb.length < width * height || width * height / width != height) {
+        if (rgb.length < (long) width * height) {
             throw new ArrayIndexOutOfBoundsException();
         }
         int[] argb = new int[width * height];
         for (int i = 0; i < argb.length; i++) {
-            argb[i] = processAlpha ? rgb[i] : rgb[i] | 0xff000000;
+            argb[i] = processAlpha ? rgb[i] : rgb[i] | OPAQUE;
         }
         return new Image(width, height, false, argb);
     }
@@ -133,7 +120,7 @@ public class Image {
         if (!mutable) {
             throw new IllegalStateException();
         }
-        return new Graphics(this, width, height);
+        return new Graphics(this);
     }
 
     public int getWidth() {
@@ -164,15 +151,13 @@ public class Image {
         }
         checkArrayArea(rgbData.length, offset, scanlength, width, height);
         for (int row = 0; row < height; row++) {
-            for (int col = 0; col < width; col++) {
-                int pixel = pixels == null ? 0 : pixels[(y + row) * this.width + x + col];
-                rgbData[offset + row * scanlength + col] = pixel;
-            }
+            System.arraycopy(pixels, (y + row) * this.width + x, rgbData,
+                    offset + row * scanlength, width);
         }
     }
 
-    // Returns IMG, or an immutable copy of it when it can change: screens and items show the
-    // image as it was when they were given it.
+    // The image as screens and items show it: a copy of it when it can change, so that they
+    // show the image as it was when they were given it.
     static Image snapshot(Image img) {
         return img == null ? null : createImage(img);
     }
@@ -189,58 +174,10 @@ public class Image {
         }
     }
 
-    // The index in the transformed region of the pixel at COL, ROW of the W x H region.
-    private static int transformed(int transform, int col, int row, int w, int h) {
-        switch (transform) {
-        case 1: // TRANS_MIRROR_ROT180: upside down
-            return (h - 1 - row) * w + col;
-        case 2: // TRANS_MIRROR: left and right swapped
-            return row * w + (w - 1 - col);
-        case 3: // TRANS_ROT180
-            return (h - 1 - row) * w + (w - 1 - col);
-        case 4: // TRANS_MIRROR_ROT270: rows become columns
-            return col * h + row;
-        case 5: // TRANS_ROT90, clockwise
-            return col * h + (h - 1 - row);
-        case 6: // TRANS_ROT270
-            return (w - 1 - col) * h + row;
-        case 7: // TRANS_MIRROR_ROT90
-            return (w - 1 - col) * h + (h - 1 - row);
-        default: // TRANS_NONE
-            return row * w + col;
-        }
-    }
-
     private static int[] copy(int[] pixels) {
-        if (pixels == null) {
-            return null;
-        }
         int[] copy = new int[pixels.length];
         System.arraycopy(pixels, 0, copy, 0, pixels.length);
         return copy;
-    }
-
-    // Returns the image the header describes, or null when the bytes are not a PNG header.
-    private static Image fromPngHeader(byte[] data, int offset, int length) {
-        if (length < PNG_HEADER_LENGTH) {
-            return null;
-        }
-        for (int i = 0; i < PNG_SIGNATURE.length; i++) {
-            if ((data[offset + i] & 0xff) != PNG_SIGNATURE[i]) {
-                return null;
-            }
-        }
-        int width = readInt(data, offset + 16);
-        int height = readInt(data, offset + 20);
-        if (width <= 0 || height <= 0) {
-            return null;
-        }
-        return new Image(width, height, false, null);
-    }
-
-    private static int readInt(byte[] data, int offset) {
-        return (data[offset] & 0xff) << 24 | (data[offset + 1] & 0xff) << 16
-                | (data[offset + 2] & 0xff) << 8 | (data[offset + 3] & 0xff);
     }
 
     // The image's own pixels as 0xAARRGGBB, width * height of them, rows from the top: what
