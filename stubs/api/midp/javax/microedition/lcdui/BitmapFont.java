@@ -4,7 +4,7 @@ package javax.microedition.lcdui;
 // 2 below for descenders) for the printable ASCII characters; any other character is drawn as a
 // box. SIZE_SMALL draws the design as it is, SIZE_MEDIUM the same with more room around each
 // character, SIZE_LARGE every dot as 2 x 2 pixels. Bold draws every character twice, one pixel
-// apart, and is one pixel wider; italic slants the upper rows to the right; underlined adds a
+// apart, and is one pixel wider; italic moves the upper rows to the right; underlined adds a
 // line on the row under the baseline. Font's metrics come from here, so that what a game
 // measures is exactly what is drawn.
 final class BitmapFont {
@@ -110,8 +110,9 @@ final class BitmapFont {
         }
     }
 
-    // How far italic moves a row of the design to the right: the higher, the further.
+    // How far italic moves a row of the design to the right: the upper rows by one dot, which
+    // the column left free between characters takes, so that italic text stays in its cells.
     private static int slant(int row) {
-        return row <= 1 ? 2 : row <= 4 ? 1 : 0;
+        return row <= 2 ? 1 : 0;
     }
 }

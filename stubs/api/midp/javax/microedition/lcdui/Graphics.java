@@ -581,7 +581,7 @@ public class Graphics {
             int from = Math.max(clipLeft, span[0]);
             int to = Math.min(clipRight - 1, span[1]);
             for (int col = from; col <= to; col++) {
-                if (col == innerFrom && innerFrom <= innerTo) {
+                if (col >= innerFrom && col <= innerTo) {
                     col = innerTo;
                     continue;
                 }
