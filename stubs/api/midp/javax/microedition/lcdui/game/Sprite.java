@@ -185,6 +185,10 @@ public class Sprite extends Layer {
     }
 
     public final boolean collidesWith(Sprite s, boolean pixelLevel) {
+        // A missing sprite is refused even when this one is hidden and could not collide.
+        if (s == null) {
+            throw new NullPointerException();
+        }
         if (!isVisible() || !s.isVisible()) {
             return false;
         }
@@ -202,6 +206,9 @@ public class Sprite extends Layer {
     }
 
     public final boolean collidesWith(TiledLayer t, boolean pixelLevel) {
+        if (t == null) {
+            throw new NullPointerException();
+        }
         if (!isVisible() || !t.isVisible()) {
             return false;
         }
