@@ -6,8 +6,7 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
 
-// The runtime has no protocol handlers yet: every well-formed name is refused the way a phone
-// refuses a protocol it lacks, so a game sees the failure its own error handling expects.
+// Names are "protocol:target"; the device's PlatformBridge opens them by protocol.
 public class Connector {
     public static final int READ = 1;
     public static final int WRITE = 2;
@@ -27,7 +26,8 @@ public class Connector {
         if (mode != READ && mode != WRITE && mode != READ_WRITE) {
             throw new IllegalArgumentException("illegal mode: " + mode);
         }
-        throw new ConnectionNotFoundException("unsupported protocol: " + scheme(name));
+        String protocol = scheme(name);
+        return PlatformBridge.get().open(protocol.toLowerCase(), name, mode, timeouts);
     }
 
     public static DataInputStream openDataInputStream(String name) throws IOException {
@@ -86,11 +86,23 @@ public class Connector {
         return (OutputConnection) connection;
     }
 
-    // Returns the protocol of "scheme:target"; a name without one is malformed.
+    // Returns the protocol of "scheme:target": a letter, then letters, digits, '+', '-' and
+    // '.'; a name without one is malformed.
     private static String scheme(String name) {
+        if (name == null) {
+            throw new IllegalArgumentException("no connection name");
+        }
         int colon = name.indexOf(':');
         if (colon <= 0) {
             throw new IllegalArgumentException("malformed connection name: " + name);
+        }
+        for (int i = 0; i < colon; i++) {
+            char c = name.charAt(i);
+            boolean letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            boolean other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+            if (!letter && (i == 0 || !other)) {
+                throw new IllegalArgumentException("malformed connection name: " + name);
+            }
         }
         return name.substring(0, colon);
     }

@@ -1,5 +1,12 @@
 package javax.microedition.lcdui;
 
+import java.util.Timer;
+import java.util.TimerTask;
+
+// An alert shows its image, its text and its indicator, one under the other. Shown with a
+// timeout, it ends itself when that runs out, as if its first command (DISMISS_COMMAND when it
+// has none of the game's) had been chosen. A command chosen on an alert without a listener
+// dismisses it: the display shows what was to follow.
 public class Alert extends Screen {
     // Game code gets this value compiled in, so it is the one phones use.
     public static final int FOREVER = -2;
@@ -14,6 +21,11 @@ public class Alert extends Screen {
     private AlertType type;
     private Gauge indicator;
     private int timeout = DEFAULT_TIMEOUT;
+    // The display that shows the alert, and the timer that ends it while it is shown.
+    private Display display;
+    private Timer timer;
+    // How far the content is scrolled up, in pixels.
+    private int scroll;
 
     public Alert(String title) {
         this(title, null, null, null);
@@ -40,6 +52,7 @@ public class Alert extends Screen {
             throw new IllegalArgumentException("bad timeout: " + time);
         }
         timeout = time;
+        requestRepaint();
     }
 
     public AlertType getType() {
@@ -56,6 +69,7 @@ public class Alert extends Screen {
 
     public void setString(String str) {
         text = str;
+        requestRepaint();
     }
 
     public Image getImage() {
@@ -64,6 +78,7 @@ public class Alert extends Screen {
 
     public void setImage(Image img) {
         image = Image.snapshot(img);
+        requestRepaint();
     }
 
     // The indicator must be a plain, non-interactive gauge that nothing else holds: the alert
@@ -82,6 +97,7 @@ public class Alert extends Screen {
             this.indicator.detach();
         }
         this.indicator = indicator;
+        requestRepaint();
     }
 
     public Gauge getIndicator() {
@@ -107,5 +123,123 @@ public class Alert extends Screen {
     // A null listener gives the alert back its usual handling: a command dismisses it.
     public void setCommandListener(CommandListener l) {
         super.setCommandListener(l);
+    }
+
+    void shownBy(Display display) {
+        super.shownBy(display);
+        this.display = display;
+    }
+
+    // --- Showing the alert. ---
+
+    void contentShown(boolean shown) {
+        synchronized (this) {
+            if (timer != null) {
+                timer.cancel();
+                timer = null;
+            }
+            scroll = 0;
+            int time = getTimeout();
+            if (!shown || time == FOREVER) {
+                return;
+            }
+            final Timer mine = new Timer();
+            timer = mine;
+            mine.schedule(new TimerTask() {
+                public void run() {
+                    mine.cancel();
+                    timedOut(mine);
+                }
+            }, time);
+        }
+        if (type != null && display != null) {
+            type.playSound(display);
+        }
+    }
+
+    // The timer `ended` has run out; it counts only if it is still the alert's.
+    private void timedOut(Timer ended) {
+        synchronized (this) {
+            if (timer != ended) {
+                return;
+            }
+            timer = null;
+        }
+        if (isShown()) {
+            Command[] commands = getCommands();
+            invokeCommand(commands.length > 0 ? commands[0] : DISMISS_COMMAND);
+        }
+    }
+
+    Command[] offeredCommands() {
+        Command[] commands = getCommands();
+        return commands.length > 0 ? commands : new Command[] {DISMISS_COMMAND};
+    }
+
+    void invokeCommand(Command command) {
+        if (getCommandListener() != null) {
+            fireCommand(command);
+        } else if (display != null) {
+            display.dismissAlert(this);
+        }
+    }
+
+    void paintContent(Graphics g, int width, int height) {
+        Font font = Font.getDefaultFont();
+        int[] ranges = ScreenKit.wrapRanges(text == null ? "" : text, font,
+                width - 2 * ScreenKit.MARGIN);
+        int total = contentHeight(ranges.length / 2, font);
+        scroll = Math.max(0, Math.min(scroll, total - height));
+        int y = ScreenKit.MARGIN - scroll;
+        if (image != null) {
+            g.drawImage(image, width / 2, y, Graphics.TOP | Graphics.HCENTER);
+            y += image.getHeight() + ScreenKit.MARGIN;
+        }
+        if (text != null) {
+            g.setFont(font);
+            for (int i = 0; i < ranges.length; i += 2) {
+                g.drawSubstring(text, ranges[i], ranges[i + 1] - ranges[i], ScreenKit.MARGIN, y,
+                        Graphics.TOP | Graphics.LEFT);
+                y += font.getHeight();
+            }
+            y += ScreenKit.MARGIN;
+        }
+        Gauge gauge = indicator;
+        if (gauge != null) {
+            int gaugeHeight = gauge.contentHeight(width);
+            g.translate(0, y);
+            gauge.paintContent(g, width, gaugeHeight, false);
+            g.translate(0, -y);
+        }
+    }
+
+    private int contentHeight(int lines, Font font) {
+        int total = ScreenKit.MARGIN;
+        if (image != null) {
+            total += image.getHeight() + ScreenKit.MARGIN;
+        }
+        if (text != null) {
+            total += lines * font.getHeight() + ScreenKit.MARGIN;
+        }
+        if (indicator != null) {
+            total += indicator.contentHeight(Displayable.SCREEN_WIDTH);
+        }
+        return total;
+    }
+
+    // UP and DOWN scroll a long text; the select key chooses the left soft key's command.
+    boolean contentKey(int keyCode, boolean repeated) {
+        int action = ScreenKit.action(keyCode, true);
+        if (action == Canvas.UP || action == Canvas.DOWN) {
+            int before = scroll;
+            scroll = Math.max(0, scroll + (action == Canvas.UP ? -1 : 1)
+                    * Font.getDefaultFont().getHeight());
+            return scroll != before;
+        }
+        if (action == Canvas.FIRE && !repeated) {
+            Command[] soft = ScreenKit.softKeys(offeredCommands());
+            invokeCommand(soft[0] != null ? soft[0] : soft[1]);
+        }
+        return false;
     }
 }

@@ -1,7 +1,7 @@
 package javax.microedition.lcdui;
 
-// The kinds of alert. A kind chooses the sound and icon an alert gets; this phone has no
-// speaker, so no kind plays a sound.
+// The kinds of alert. A kind chooses the sound and icon an alert gets; this phone plays its
+// sounds silently, so that a game that waits for one to have played goes on.
 public class AlertType {
     public static final AlertType INFO = new AlertType();
     public static final AlertType WARNING = new AlertType();
@@ -15,6 +15,6 @@ public class AlertType {
         if (display == null) {
             throw new NullPointerException();
         }
-        return false;
+        return true;
     }
 }

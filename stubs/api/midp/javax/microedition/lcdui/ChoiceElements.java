@@ -49,24 +49,24 @@ final class ChoiceElements {
         }
     }
 
-    int size() {
+    synchronized int size() {
         return elements.size();
     }
 
-    String getString(int elementNum) {
+    synchronized String getString(int elementNum) {
         return element(elementNum).text;
     }
 
-    Image getImage(int elementNum) {
+    synchronized Image getImage(int elementNum) {
         return element(elementNum).image;
     }
 
-    int append(String stringPart, Image imagePart) {
+    synchronized int append(String stringPart, Image imagePart) {
         insert(elements.size(), stringPart, imagePart);
         return elements.size() - 1;
     }
 
-    void insert(int elementNum, String stringPart, Image imagePart) {
+    synchronized void insert(int elementNum, String stringPart, Image imagePart) {
         if (elementNum < 0 || elementNum > elements.size()) {
             throw new IndexOutOfBoundsException();
         }
@@ -75,7 +75,7 @@ final class ChoiceElements {
         elements.insertElementAt(e, elementNum);
     }
 
-    void delete(int elementNum) {
+    synchronized void delete(int elementNum) {
         boolean wasSelected = element(elementNum).selected;
         elements.removeElementAt(elementNum);
         // The selection moves to the element that takes the deleted one's place, or to the
@@ -85,19 +85,19 @@ final class ChoiceElements {
         }
     }
 
-    void deleteAll() {
+    synchronized void deleteAll() {
         elements.removeAllElements();
     }
 
-    void set(int elementNum, String stringPart, Image imagePart) {
+    synchronized void set(int elementNum, String stringPart, Image imagePart) {
         element(elementNum).set(stringPart, imagePart);
     }
 
-    boolean isSelected(int elementNum) {
+    synchronized boolean isSelected(int elementNum) {
         return element(elementNum).selected;
     }
 
-    int getSelectedIndex() {
+    synchronized int getSelectedIndex() {
         if (type != Choice.MULTIPLE) {
             for (int i = 0; i < elements.size(); i++) {
                 if (element(i).selected) {
@@ -108,7 +108,7 @@ final class ChoiceElements {
         return -1;
     }
 
-    int getSelectedFlags(boolean[] selectedArray_return) {
+    synchronized int getSelectedFlags(boolean[] selectedArray_return) {
         if (selectedArray_return.length < elements.size()) {
             throw new IllegalArgumentException("the array is shorter than the choice");
         }
@@ -123,7 +123,7 @@ final class ChoiceElements {
         return count;
     }
 
-    void setSelectedIndex(int elementNum, boolean selected) {
+    synchronized void setSelectedIndex(int elementNum, boolean selected) {
         Element e = element(elementNum);
         if (type == Choice.MULTIPLE) {
             e.selected = selected;
@@ -136,7 +136,7 @@ final class ChoiceElements {
         }
     }
 
-    void setSelectedFlags(boolean[] selectedArray) {
+    synchronized void setSelectedFlags(boolean[] selectedArray) {
         if (selectedArray.length < elements.size()) {
             throw new IllegalArgumentException("the array is shorter than the choice");
         }
@@ -158,7 +158,7 @@ final class ChoiceElements {
         }
     }
 
-    void setFitPolicy(int fitPolicy) {
+    synchronized void setFitPolicy(int fitPolicy) {
         if (fitPolicy != Choice.TEXT_WRAP_DEFAULT && fitPolicy != Choice.TEXT_WRAP_ON
                 && fitPolicy != Choice.TEXT_WRAP_OFF) {
             throw new IllegalArgumentException("bad fit policy: " + fitPolicy);
@@ -166,17 +166,105 @@ final class ChoiceElements {
         this.fitPolicy = fitPolicy;
     }
 
-    int getFitPolicy() {
+    synchronized int getFitPolicy() {
         return fitPolicy;
     }
 
-    void setFont(int elementNum, Font font) {
+    synchronized void setFont(int elementNum, Font font) {
         element(elementNum).font = font;
     }
 
-    Font getFont(int elementNum) {
+    synchronized Font getFont(int elementNum) {
         Font font = element(elementNum).font;
         return font == null ? Font.getDefaultFont() : font;
+    }
+
+    // --- How the elements are drawn: one row each, a marker for the selection in the kinds
+    // that have one, then the image, then the text (wrapped if the fit policy asks for it). ---
+
+    // The height of element i's row when the rows are `width` wide.
+    synchronized int rowHeight(int i, int width) {
+        Element e = element(i);
+        Font font = e.font == null ? Font.getDefaultFont() : e.font;
+        int textHeight = font.getHeight();
+        if (fitPolicy == Choice.TEXT_WRAP_ON) {
+            textHeight *= ScreenKit.wrap(e.text, font, width - textLeft(e, font)).length;
+        }
+        int imageHeight = e.image == null ? 0 : e.image.getHeight();
+        return Math.max(textHeight, imageHeight) + 2;
+    }
+
+    // The top of element i's row, the rows starting at 0; size() gives the bottom of the last.
+    synchronized int rowTop(int i, int width) {
+        int top = 0;
+        for (int j = 0; j < i && j < elements.size(); j++) {
+            top += rowHeight(j, width);
+        }
+        return top;
+    }
+
+    // Draws element i's row at `top`, inverted when it has the focus.
+    synchronized void paintRow(Graphics g, int i, int top, int width, boolean focused) {
+        Element e = element(i);
+        Font font = e.font == null ? Font.getDefaultFont() : e.font;
+        int height = rowHeight(i, width);
+        ScreenKit.row(g, 0, top, width, height, focused);
+        int x = ScreenKit.MARGIN;
+        int box = font.getHeight() - 6;
+        if (type == Choice.EXCLUSIVE) {
+            g.drawArc(x, top + 4, box, box, 0, 360);
+            if (e.selected) {
+                g.fillArc(x + 2, top + 6, box - 4, box - 4, 0, 360);
+            }
+        } else if (type == Choice.MULTIPLE) {
+            g.drawRect(x, top + 4, box - 1, box - 1);
+            if (e.selected) {
+                g.fillRect(x + 2, top + 6, box - 4, box - 4);
+            }
+        }
+        if (e.image != null) {
+            g.drawImage(e.image, x + marker(font), top + 1, Graphics.TOP | Graphics.LEFT);
+        }
+        int left = textLeft(e, font);
+        g.setFont(font);
+        if (fitPolicy == Choice.TEXT_WRAP_ON) {
+            String[] lines = ScreenKit.wrap(e.text, font, width - left);
+            for (int j = 0; j < lines.length; j++) {
+                g.drawString(lines[j], left, top + 1 + j * font.getHeight(),
+                        Graphics.TOP | Graphics.LEFT);
+            }
+        } else {
+            g.drawString(ScreenKit.fit(e.text, font, width - left - ScreenKit.MARGIN), left,
+                    top + 1, Graphics.TOP | Graphics.LEFT);
+        }
+    }
+
+    // The room the selection marker takes at the start of a row.
+    private int marker(Font font) {
+        return type == Choice.EXCLUSIVE || type == Choice.MULTIPLE ? font.getHeight() : 0;
+    }
+
+    private int textLeft(Element e, Font font) {
+        int left = ScreenKit.MARGIN + marker(font);
+        if (e.image != null) {
+            left += e.image.getWidth() + ScreenKit.MARGIN;
+        }
+        return left;
+    }
+
+    // Chooses element i as the user does: an exclusive choice selects it (true when that
+    // changed the selection), a multiple one turns it on or off.
+    synchronized boolean choose(int i) {
+        Element e = element(i);
+        if (type == Choice.MULTIPLE) {
+            e.selected = !e.selected;
+            return true;
+        }
+        if (e.selected) {
+            return false;
+        }
+        setSelectedIndex(i, true);
+        return true;
     }
 
     private Element element(int elementNum) {

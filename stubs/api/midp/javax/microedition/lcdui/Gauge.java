@@ -15,6 +15,8 @@ public class Gauge extends Item {
     private final boolean interactive;
     private int maxValue;
     private int value;
+    // How many times an indefinite gauge has been told that work moved on.
+    private int updates;
 
     public Gauge(String label, boolean interactive, int maxValue, int initialValue) {
         super(label);
@@ -29,10 +31,14 @@ public class Gauge extends Item {
             if (value < CONTINUOUS_IDLE || value > INCREMENTAL_UPDATING) {
                 throw new IllegalArgumentException("bad state of an indefinite gauge: " + value);
             }
+            if (value == INCREMENTAL_UPDATING) {
+                updates++;
+            }
             this.value = value;
         } else {
             this.value = Math.max(0, Math.min(value, maxValue));
         }
+        changed();
     }
 
     public int getValue() {
@@ -52,6 +58,7 @@ public class Gauge extends Item {
         } else {
             value = Math.min(value, maxValue);
         }
+        changed();
     }
 
     public int getMaxValue() {
@@ -92,6 +99,63 @@ public class Gauge extends Item {
     public void setDefaultCommand(Command cmd) {
         checkNotInAlert();
         super.setDefaultCommand(cmd);
+    }
+
+    boolean isFocusable() {
+        return interactive || hasCommands();
+    }
+
+    int contentHeight(int width) {
+        return BAR_HEIGHT;
+    }
+
+    // LEFT and RIGHT take the value of an interactive gauge down and up by one.
+    boolean itemKey(int keyCode, boolean repeated) {
+        int action = ScreenKit.action(keyCode, true);
+        if (!interactive || (action != Canvas.LEFT && action != Canvas.RIGHT)) {
+            return false;
+        }
+        int next = Math.max(0, Math.min(value + (action == Canvas.LEFT ? -1 : 1), maxValue));
+        if (next != value) {
+            value = next;
+            userChanged();
+        }
+        return true;
+    }
+
+    // A bar filled as far as the value goes, with the value and the maximum beside it. An
+    // indefinite gauge shows a block that moves while it runs and stands still while idle.
+    void paintContent(Graphics g, int width, int height, boolean focused) {
+        Font font = Font.getDefaultFont();
+        g.setFont(font);
+        int x = ScreenKit.MARGIN;
+        int barHeight = height - 2 * ScreenKit.MARGIN;
+        int barWidth = width - 2 * ScreenKit.MARGIN;
+        if (maxValue != INDEFINITE) {
+            String figures = value + "/" + maxValue;
+            barWidth -= font.stringWidth(figures) + ScreenKit.MARGIN;
+            g.drawString(figures, width - ScreenKit.MARGIN, 0, Graphics.TOP | Graphics.RIGHT);
+        }
+        if (barWidth <= 2 || barHeight <= 2) {
+            return;
+        }
+        g.drawRect(x, ScreenKit.MARGIN, barWidth - 1, barHeight - 1);
+        int inner = barWidth - 2;
+        if (maxValue != INDEFINITE) {
+            g.fillRect(x + 1, ScreenKit.MARGIN + 1, (int) ((long) inner * value / maxValue),
+                    barHeight - 2);
+            return;
+        }
+        int block = Math.max(1, inner / 4);
+        int steps;
+        if (value == CONTINUOUS_RUNNING) {
+            steps = (int) (System.currentTimeMillis() / 50 % (inner - block + 1));
+        } else if (value == INCREMENTAL_UPDATING || value == INCREMENTAL_IDLE) {
+            steps = updates * block % (inner - block + 1);
+        } else {
+            return;
+        }
+        g.fillRect(x + 1 + steps, ScreenKit.MARGIN + 1, block, barHeight - 2);
     }
 
     int minimumContentWidth() {

@@ -33,6 +33,7 @@ public class ImageItem extends Item {
 
     public void setImage(Image img) {
         image = Image.snapshot(img);
+        changed();
     }
 
     public String getAltText() {
@@ -41,6 +42,7 @@ public class ImageItem extends Item {
 
     public void setAltText(String text) {
         altText = text;
+        changed();
     }
 
     public int getLayout() {
@@ -53,6 +55,34 @@ public class ImageItem extends Item {
 
     public int getAppearanceMode() {
         return appearanceMode;
+    }
+
+    // Without an image the alternative text stands in its place.
+    int contentHeight(int width) {
+        if (image != null) {
+            return image.getHeight();
+        }
+        return altText == null || altText.length() == 0 ? 0 : Font.getDefaultFont().getHeight();
+    }
+
+    // The image sits left, centred or right as its layout asks.
+    void paintContent(Graphics g, int width, int height, boolean focused) {
+        int align = getLayout() & LAYOUT_CENTER;
+        int x = ScreenKit.MARGIN;
+        int anchor = Graphics.TOP | Graphics.LEFT;
+        if (align == LAYOUT_CENTER) {
+            x = width / 2;
+            anchor = Graphics.TOP | Graphics.HCENTER;
+        } else if (align == LAYOUT_RIGHT) {
+            x = width - ScreenKit.MARGIN;
+            anchor = Graphics.TOP | Graphics.RIGHT;
+        }
+        if (image != null) {
+            g.drawImage(image, x, 0, anchor);
+        } else if (altText != null) {
+            g.setFont(Font.getDefaultFont());
+            g.drawString(ScreenKit.fit(altText, Font.getDefaultFont(), width), x, 0, anchor);
+        }
     }
 
     int minimumContentWidth() {

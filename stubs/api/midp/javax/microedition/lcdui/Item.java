@@ -45,6 +45,7 @@ public abstract class Item {
 
     public void setLabel(String label) {
         this.label = label;
+        changed();
     }
 
     public String getLabel() {
@@ -60,6 +61,7 @@ public abstract class Item {
             throw new IllegalArgumentException("bad layout: " + layout);
         }
         this.layout = layout;
+        changed();
     }
 
     public void addCommand(Command cmd) {
@@ -68,12 +70,16 @@ public abstract class Item {
         }
         if (!commands.contains(cmd)) {
             commands.addElement(cmd);
+            changed();
         }
     }
 
     public void removeCommand(Command cmd) {
-        if (commands.removeElement(cmd) && cmd == defaultCommand) {
-            defaultCommand = null;
+        if (commands.removeElement(cmd)) {
+            if (cmd == defaultCommand) {
+                defaultCommand = null;
+            }
+            changed();
         }
     }
 
@@ -103,6 +109,7 @@ public abstract class Item {
         }
         lockedWidth = width;
         lockedHeight = height;
+        changed();
     }
 
     public int getMinimumWidth() {
@@ -186,6 +193,88 @@ public abstract class Item {
 
     void detach() {
         owner = null;
+    }
+
+    // --- How a form lays the item out, draws it and hands it keys, on the event thread. ---
+
+    // Whether the item takes the focus: one the user can change does, and so does one with
+    // commands to offer.
+    boolean isFocusable() {
+        return hasCommands();
+    }
+
+    // Whether the item shows its focus itself (a choice group marks the focused element);
+    // otherwise the form draws the whole focused item inverted.
+    boolean drawsOwnFocus() {
+        return false;
+    }
+
+    // Whether the item takes typed text while it has the focus, so that the number pad types
+    // instead of moving the focus.
+    boolean takesText() {
+        return false;
+    }
+
+    // The height of the content when it is laid out `width` pixels wide.
+    int contentHeight(int width) {
+        return minimumContentHeight();
+    }
+
+    // Draws the content, `width` by `height` pixels from the origin of `g`, in the colour set
+    // (white when the form draws the item inverted); `focused` says whether it has the focus.
+    void paintContent(Graphics g, int width, int height, boolean focused) {}
+
+    // The rows of the content, from the top of the content, that must be in view while the item
+    // has the focus.
+    int focusTop(int width) {
+        return 0;
+    }
+
+    int focusBottom(int width) {
+        return contentHeight(width);
+    }
+
+    // A key pressed (or held, `repeated`) while the item has the focus; true when the item used
+    // it, false to leave it to the form (which moves the focus on the arrows).
+    boolean itemKey(int keyCode, boolean repeated) {
+        return false;
+    }
+
+    void itemKeyReleased(int keyCode) {}
+
+    // The item gets the focus, moving in `direction` (Canvas.UP or DOWN), or 0 when it is
+    // given the focus without a move; and loses it.
+    void focusIn(int direction) {}
+
+    void focusOut() {}
+
+    // The form holding the item has been shown or hidden.
+    void itemShown(boolean shown) {}
+
+    // The item looks different: the screen that holds it is drawn again.
+    void changed() {
+        Screen screen = owner;
+        if (screen != null) {
+            screen.requestRepaint();
+        }
+    }
+
+    // The user has changed the item: the form's listener hears of it. Changes the game makes
+    // through the item's methods are not reported.
+    void userChanged() {
+        changed();
+        Screen screen = owner;
+        if (screen instanceof Form) {
+            ItemStateListener listener = ((Form) screen).getItemStateListener();
+            if (listener != null) {
+                listener.itemStateChanged(this);
+            }
+        }
+    }
+
+    // The label line above the content, null when the item has none.
+    String labelLine() {
+        return label == null || label.length() == 0 ? null : label;
     }
 
     private int labelWidth() {

@@ -16,6 +16,7 @@ public class Spacer extends Item {
         }
         this.minWidth = minWidth;
         this.minHeight = minHeight;
+        changed();
     }
 
     public void addCommand(Command cmd) {

@@ -22,6 +22,7 @@ public class StringItem extends Item {
 
     public void setText(String text) {
         this.text = text;
+        changed();
     }
 
     public int getAppearanceMode() {
@@ -30,6 +31,7 @@ public class StringItem extends Item {
 
     public void setFont(Font font) {
         this.font = font == null ? Font.getDefaultFont() : font;
+        changed();
     }
 
     public Font getFont() {
@@ -53,6 +55,44 @@ public class StringItem extends Item {
         }
         int lines = (width + Displayable.SCREEN_WIDTH - 1) / Displayable.SCREEN_WIDTH;
         return lines * font.getHeight();
+    }
+
+    // The text wraps at the form's width; a button is framed.
+    int contentHeight(int width) {
+        if (text == null || text.length() == 0) {
+            return 0;
+        }
+        return lines(width).length * font.getHeight() + 2 * frame();
+    }
+
+    void paintContent(Graphics g, int width, int height, boolean focused) {
+        if (text == null || text.length() == 0) {
+            return;
+        }
+        String[] lines = lines(width);
+        int inset = frame();
+        int x = ScreenKit.MARGIN + inset;
+        g.setFont(font);
+        for (int i = 0; i < lines.length; i++) {
+            int y = inset + i * font.getHeight();
+            g.drawString(lines[i], x, y, Graphics.TOP | Graphics.LEFT);
+            if (appearanceMode == HYPERLINK) {
+                int base = y + font.getBaselinePosition() + 1;
+                g.drawLine(x, base, x + font.stringWidth(lines[i]), base);
+            }
+        }
+        if (appearanceMode == BUTTON) {
+            g.drawRect(ScreenKit.MARGIN, 0, width - 2 * ScreenKit.MARGIN - 1, height - 1);
+        }
+    }
+
+    private String[] lines(int width) {
+        return ScreenKit.wrap(text, font, width - 2 * (ScreenKit.MARGIN + frame()));
+    }
+
+    // The room a button's frame takes on each side.
+    private int frame() {
+        return appearanceMode == BUTTON ? ScreenKit.MARGIN + 1 : 0;
     }
 
     private int textWidth() {

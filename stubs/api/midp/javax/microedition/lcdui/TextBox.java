@@ -14,6 +14,7 @@ public class TextBox extends Screen {
 
     public void setString(String text) {
         content.setString(text);
+        requestRepaint();
     }
 
     public int getChars(char[] data) {
@@ -22,18 +23,22 @@ public class TextBox extends Screen {
 
     public void setChars(char[] data, int offset, int length) {
         content.setChars(data, offset, length);
+        requestRepaint();
     }
 
     public void insert(String src, int position) {
         content.insert(src, position);
+        requestRepaint();
     }
 
     public void insert(char[] data, int offset, int length, int position) {
         content.insert(data, offset, length, position);
+        requestRepaint();
     }
 
     public void delete(int offset, int length) {
         content.delete(offset, length);
+        requestRepaint();
     }
 
     public int getMaxSize() {
@@ -41,7 +46,9 @@ public class TextBox extends Screen {
     }
 
     public int setMaxSize(int maxSize) {
-        return content.setMaxSize(maxSize);
+        int size = content.setMaxSize(maxSize);
+        requestRepaint();
+        return size;
     }
 
     public int size() {
@@ -54,6 +61,7 @@ public class TextBox extends Screen {
 
     public void setConstraints(int constraints) {
         content.setConstraints(constraints);
+        requestRepaint();
     }
 
     public int getConstraints() {
@@ -64,13 +72,31 @@ public class TextBox extends Screen {
         content.setInitialInputMode(characterSubset);
     }
 
-    // A text box is edited in the phone's own editor, which shows the title and ticker; these
-    // are where it will be told of new ones.
+    // A new title or ticker is drawn at once.
     public void setTitle(String s) {
         super.setTitle(s);
+        requestRepaint();
     }
 
     public void setTicker(Ticker ticker) {
         super.setTicker(ticker);
+        requestRepaint();
+    }
+
+    // The text fills the screen in a box, wrapped, with the caret.
+    void paintContent(Graphics g, int width, int height) {
+        content.paint(g, ScreenKit.MARGIN, ScreenKit.MARGIN, width - 2 * ScreenKit.MARGIN,
+                height - 2 * ScreenKit.MARGIN, true, content.isEditable());
+    }
+
+    // Characters are typed at the caret, CLEAR deletes the one before it, LEFT and RIGHT move
+    // it; UP and DOWN move it a line's worth of characters.
+    boolean contentKey(int keyCode, boolean repeated) {
+        if (keyCode == Keypad.KEY_UP || keyCode == Keypad.KEY_DOWN) {
+            int perLine = Math.max(1, (getWidth() - 4 * ScreenKit.MARGIN)
+                    / Font.getFont(Font.FONT_INPUT_TEXT).charWidth('m'));
+            return content.moveCaret(keyCode == Keypad.KEY_UP ? -perLine : perLine);
+        }
+        return content.key(keyCode) != TextContent.KEY_UNUSED;
     }
 }

@@ -29,6 +29,7 @@ public class TextField extends Item {
 
     public void setString(String text) {
         content.setString(text);
+        changed();
     }
 
     public int getChars(char[] data) {
@@ -37,18 +38,22 @@ public class TextField extends Item {
 
     public void setChars(char[] data, int offset, int length) {
         content.setChars(data, offset, length);
+        changed();
     }
 
     public void insert(String src, int position) {
         content.insert(src, position);
+        changed();
     }
 
     public void insert(char[] data, int offset, int length, int position) {
         content.insert(data, offset, length, position);
+        changed();
     }
 
     public void delete(int offset, int length) {
         content.delete(offset, length);
+        changed();
     }
 
     public int getMaxSize() {
@@ -56,7 +61,9 @@ public class TextField extends Item {
     }
 
     public int setMaxSize(int maxSize) {
-        return content.setMaxSize(maxSize);
+        int size = content.setMaxSize(maxSize);
+        changed();
+        return size;
     }
 
     public int size() {
@@ -69,6 +76,7 @@ public class TextField extends Item {
 
     public void setConstraints(int constraints) {
         content.setConstraints(constraints);
+        changed();
     }
 
     public int getConstraints() {
@@ -77,6 +85,37 @@ public class TextField extends Item {
 
     public void setInitialInputMode(String characterSubset) {
         content.setInitialInputMode(characterSubset);
+    }
+
+    // An editable field takes the focus to be typed into; an uneditable one only for its
+    // commands.
+    boolean isFocusable() {
+        return content.isEditable() || hasCommands();
+    }
+
+    boolean takesText() {
+        return content.isEditable();
+    }
+
+    int contentHeight(int width) {
+        return Font.getFont(Font.FONT_INPUT_TEXT).getHeight() + 2 * ScreenKit.MARGIN;
+    }
+
+    void paintContent(Graphics g, int width, int height, boolean focused) {
+        content.paint(g, ScreenKit.MARGIN, 0, width - 2 * ScreenKit.MARGIN, height, false,
+                focused && content.isEditable());
+    }
+
+    // Typing changes the text (which the form's listener hears of); the arrows LEFT and RIGHT
+    // move the caret.
+    boolean itemKey(int keyCode, boolean repeated) {
+        int result = content.key(keyCode);
+        if (result == TextContent.KEY_EDITED) {
+            userChanged();
+        } else if (result == TextContent.KEY_USED) {
+            changed();
+        }
+        return result != TextContent.KEY_UNUSED;
     }
 
     // One line of text as wide as the screen.

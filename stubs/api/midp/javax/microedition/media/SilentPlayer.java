@@ -6,8 +6,10 @@ import javax.microedition.media.control.VolumeControl;
 
 // A Player without sound, as the runtime has no audio output yet. It keeps all that a game can
 // observe of a player (the life cycle, the events, the media time and the controls), so the
-// code that drives a game's music runs as it would on a phone. Started media plays on with no
-// known end, so it ends only when the game stops it.
+// code that drives a game's music runs as it would on a phone. Started media plays for its length
+// on a thread of its own, which tells the listeners of each end of the media, starting over while
+// loops are left; media of unknown length ends as soon as it starts, except when it loops for
+// ever, when it plays until it is stopped.
 final class SilentPlayer implements Player {
     private static final String CONTROL_PACKAGE = "javax.microedition.media.control.";
     private static final int FULL_VOLUME = 100;
@@ -19,9 +21,17 @@ final class SilentPlayer implements Player {
     // Microseconds played until the last start, and when that start was, in milliseconds.
     private long playedTime;
     private long startedAt;
+    // In microseconds, or TIME_UNKNOWN.
+    private long duration;
+    private int loopCount = 1;
+    // Plays still to end in this run of loops, -1 for ever.
+    private int loopsLeft;
+    // Changed at every start, stop and close, so that a playing thread sees its run is over.
+    private int run;
 
-    SilentPlayer(String contentType, boolean toneDevice) {
+    SilentPlayer(String contentType, boolean toneDevice, long duration) {
         this.contentType = contentType;
+        this.duration = duration;
         Control volume = new Volume();
         controls = toneDevice ? new Control[] {volume, new Tone()} : new Control[] {volume};
     }
@@ -46,16 +56,75 @@ final class SilentPlayer implements Player {
 
     public void start() throws MediaException {
         long time;
+        final int thisRun;
+        boolean ends;
         synchronized (this) {
             checkOpen();
             if (state == STARTED) {
                 return;
             }
+            if (duration != TIME_UNKNOWN && playedTime >= duration) {
+                playedTime = 0; // media played to its end starts again
+            }
+            if (playedTime == 0 || loopsLeft == 0) {
+                loopsLeft = loopCount;
+            }
             state = STARTED;
             startedAt = System.currentTimeMillis();
             time = playedTime;
+            thisRun = ++run;
+            ends = duration != TIME_UNKNOWN || loopsLeft != -1;
         }
         post(PlayerListener.STARTED, new Long(time));
+        if (ends) {
+            new Thread(new Runnable() {
+                public void run() {
+                    play(thisRun);
+                }
+            }).start();
+        }
+    }
+
+    // Waits for each end of the media in the run THISRUN and tells of it, until the loops are
+    // played or the run is over.
+    void play(int thisRun) {
+        while (true) {
+            long end;
+            boolean last;
+            synchronized (this) {
+                while (run == thisRun && state == STARTED && duration != TIME_UNKNOWN) {
+                    long left = (duration - mediaTime() + 999) / 1000;
+                    if (left <= 0) {
+                        break;
+                    }
+                    try {
+                        wait(left);
+                    } catch (InterruptedException e) {
+                        return;
+                    }
+                }
+                if (run != thisRun || state != STARTED) {
+                    return;
+                }
+                end = duration == TIME_UNKNOWN ? mediaTime() : duration;
+                if (loopsLeft > 0) {
+                    loopsLeft--;
+                }
+                last = loopsLeft == 0;
+                if (last) {
+                    state = PREFETCHED;
+                    playedTime = end;
+                    run++;
+                } else {
+                    playedTime = 0;
+                    startedAt = System.currentTimeMillis();
+                }
+            }
+            post(PlayerListener.END_OF_MEDIA, new Long(end));
+            if (last) {
+                return;
+            }
+        }
     }
 
     public void stop() throws MediaException {
@@ -83,6 +152,8 @@ final class SilentPlayer implements Player {
                 return;
             }
             state = CLOSED;
+            run++;
+            notifyAll();
         }
         post(PlayerListener.CLOSED, null);
         listeners.removeAllElements();
@@ -91,7 +162,11 @@ final class SilentPlayer implements Player {
     public synchronized long setMediaTime(long now) throws MediaException {
         checkRealized();
         playedTime = Math.max(0, now);
+        if (duration != TIME_UNKNOWN) {
+            playedTime = Math.min(playedTime, duration);
+        }
         startedAt = System.currentTimeMillis();
+        notifyAll();
         return playedTime;
     }
 
@@ -106,7 +181,7 @@ final class SilentPlayer implements Player {
 
     public synchronized long getDuration() {
         checkOpen();
-        return TIME_UNKNOWN;
+        return duration;
     }
 
     public synchronized String getContentType() {
@@ -122,6 +197,8 @@ final class SilentPlayer implements Player {
         if (count == 0) {
             throw new IllegalArgumentException("a loop count cannot be 0");
         }
+        loopCount = count < 0 ? -1 : count;
+        loopsLeft = loopCount;
     }
 
     public synchronized void addPlayerListener(PlayerListener playerListener) {
@@ -173,6 +250,8 @@ final class SilentPlayer implements Player {
             playedTime = mediaTime();
             state = PREFETCHED;
             time = playedTime;
+            run++;
+            notifyAll();
         }
         post(PlayerListener.STOPPED, new Long(time));
     }
@@ -181,7 +260,8 @@ final class SilentPlayer implements Player {
         if (state != STARTED) {
             return playedTime;
         }
-        return playedTime + (System.currentTimeMillis() - startedAt) * 1000;
+        long time = playedTime + (System.currentTimeMillis() - startedAt) * 1000;
+        return duration == TIME_UNKNOWN ? time : Math.min(time, duration);
     }
 
     private void checkOpen() {
@@ -251,7 +331,11 @@ final class SilentPlayer implements Player {
             if (current == PREFETCHED || current == STARTED) {
                 throw new IllegalStateException("the player is prefetched");
             }
-            ToneSequence.check(sequence);
+            long length = ToneSequence.duration(sequence);
+            synchronized (SilentPlayer.this) {
+                duration = length;
+                playedTime = 0;
+            }
         }
     }
 }

@@ -4,7 +4,8 @@ import javax.microedition.media.control.ToneControl;
 
 // The tone sequence format: a version, an optional tempo and resolution, block definitions, and
 // then at least one event. A block holds at least one event and can be played only once it has
-// been defined; a repeat applies to the tone that follows it.
+// been defined; a repeat applies to the tone that follows it. A tone lasts its duration in units
+// of the resolution (1/64 of a whole note unless set) at the tempo (120 beats a minute unless set).
 final class ToneSequence {
     private static final int MIN_TEMPO = 5;
     private static final int MAX_VOLUME = 100;
@@ -13,6 +14,10 @@ final class ToneSequence {
 
     private final byte[] sequence;
     private final boolean[] defined = new boolean[BLOCKS];
+    // What each defined block lasts, in units of the resolution.
+    private final long[] blockUnits = new long[BLOCKS];
+    private int tempo = 30;
+    private int resolution = 64;
     private int pos;
 
     private ToneSequence(byte[] sequence) {
@@ -21,61 +26,76 @@ final class ToneSequence {
 
     // Throws IllegalArgumentException unless SEQUENCE is a well-formed tone sequence.
     static void check(byte[] sequence) {
+        duration(sequence);
+    }
+
+    // Returns what SEQUENCE lasts in microseconds; throws IllegalArgumentException unless it is a
+    // well-formed tone sequence.
+    static long duration(byte[] sequence) {
         if (sequence == null) {
             throw new IllegalArgumentException("no tone sequence");
         }
-        new ToneSequence(sequence).parse();
+        return new ToneSequence(sequence).parse();
     }
 
-    private void parse() {
+    // A unit lasts 60 s * 4 / (resolution * beats a minute), and the tempo byte is a quarter of
+    // the beats a minute.
+    private long parse() {
         expect(ToneControl.VERSION);
         value(1, 1, "version");
         if (next(ToneControl.TEMPO)) {
-            value(MIN_TEMPO, Byte.MAX_VALUE, "tempo");
+            tempo = value(MIN_TEMPO, Byte.MAX_VALUE, "tempo");
         }
         if (next(ToneControl.RESOLUTION)) {
-            value(1, Byte.MAX_VALUE, "resolution");
+            resolution = value(1, Byte.MAX_VALUE, "resolution");
         }
         while (next(ToneControl.BLOCK_START)) {
             int block = value(0, BLOCKS - 1, "block number");
-            events(true);
+            long units = events(true);
             expect(ToneControl.BLOCK_END);
             if (value(0, BLOCKS - 1, "block number") != block) {
                 fail("block " + block + " ends with another number");
             }
             defined[block] = true;
+            blockUnits[block] = units;
         }
-        events(false);
+        long units = events(false);
+        return units * 60000000L / ((long) resolution * tempo);
     }
 
-    // Reads one or more events, up to the end of a block or of the sequence.
-    private void events(boolean inBlock) {
+    // Reads one or more events, up to the end of a block or of the sequence, and returns the
+    // units they last.
+    private long events(boolean inBlock) {
+        long units = 0;
         do {
-            event();
+            units += event();
         } while (pos < sequence.length && !(inBlock && sequence[pos] == ToneControl.BLOCK_END));
+        return units;
     }
 
-    private void event() {
+    private long event() {
         if (next(ToneControl.PLAY_BLOCK)) {
             int block = value(0, BLOCKS - 1, "block number");
             if (!defined[block]) {
                 fail("block " + block + " is played before it is defined");
             }
+            return blockUnits[block];
         } else if (next(ToneControl.SET_VOLUME)) {
             value(0, MAX_VOLUME, "volume");
+            return 0;
         } else if (next(ToneControl.REPEAT)) {
-            value(MIN_MULTIPLIER, Byte.MAX_VALUE, "repeat multiplier");
-            tone();
+            int times = value(MIN_MULTIPLIER, Byte.MAX_VALUE, "repeat multiplier");
+            return (long) times * tone();
         } else {
-            tone();
+            return tone();
         }
     }
 
-    private void tone() {
+    private int tone() {
         if (!next(ToneControl.SILENCE)) {
             value(0, Byte.MAX_VALUE, "note");
         }
-        value(1, Byte.MAX_VALUE, "duration");
+        return value(1, Byte.MAX_VALUE, "duration");
     }
 
     private boolean next(byte code) {

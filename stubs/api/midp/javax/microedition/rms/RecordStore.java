@@ -1,97 +1,120 @@
 package javax.microedition.rms;
 
-import java.util.Enumeration;
+import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
+import java.io.DataInputStream;
+import java.io.DataOutputStream;
+import java.io.IOException;
 import java.util.Hashtable;
 import java.util.Vector;
 
-// Record stores live in memory for as long as the runtime runs: what a game saves it reads
-// back within the same run, and every run starts with none. The suite's stores share one
-// allowance of space, as on a phone. One lock, the table of stores, guards every store, and
-// listeners are called after it is released, so that they may use the store themselves.
+// A store is kept by the device (PlatformBridge) as one image, written whole after every change,
+// and read back when it is opened while no one has it open; an open store is one object shared by
+// everyone who opened it. The suite's stores share one allowance of space, as on a phone. One
+// lock, the table of open stores, guards every store, and listeners are called after it is
+// released, so that they may use the store themselves.
 public class RecordStore {
     public static final int AUTHMODE_PRIVATE = 0;
     public static final int AUTHMODE_ANY = 1;
 
     private static final int MAX_NAME_LENGTH = 32;
-    // The space of all the suite's stores together, and what a store and a record take beyond
-    // their data; a modest phone's allowance.
-    private static final int SUITE_CAPACITY = 1 << 20;
-    private static final int STORE_OVERHEAD = 64;
+    // The space of all the suite's stores together; a modest phone's allowance.
+    private static final long SUITE_CAPACITY = 1 << 20;
+    // The image: a header of MAGIC, FORMAT, the access mode, the version, the time of the last
+    // change, the next record id and the number of records, then each record's id, length and
+    // data in ascending ids. RECORD_OVERHEAD is what a record takes beyond its data.
+    private static final int MAGIC = 0x4b565253;
+    private static final int FORMAT = 1;
     private static final int RECORD_OVERHEAD = 8;
 
+    // The open stores by suite and name.
     private static final Hashtable stores = new Hashtable();
 
+    private final String suite;
     private final String name;
+    // Whether the running suite owns the store: only then may it change the access mode, and
+    // only then does it write to a store that others may only read.
+    private final boolean owned;
     // Record ids in the order they were added, which is ascending, and their data by id.
     private final Vector ids = new Vector();
     private final Hashtable records = new Hashtable();
     private final Vector listeners = new Vector();
+    private int authmode = AUTHMODE_PRIVATE;
+    private boolean writable;
     private int nextId = 1;
     private int version;
     private long lastModified = System.currentTimeMillis();
-    private int size = STORE_OVERHEAD;
+    private int size;
     private int openCount;
 
-    RecordStore(String name) {
+    RecordStore(String suite, String name, boolean owned) {
+        this.suite = suite;
         this.name = name;
+        this.owned = owned;
     }
 
     public static void deleteRecordStore(String recordStoreName)
             throws RecordStoreException, RecordStoreNotFoundException {
+        PlatformBridge device = PlatformBridge.get();
+        String suite = device.suite();
         synchronized (stores) {
-            RecordStore store = (RecordStore) stores.get(recordStoreName);
-            if (store == null) {
-                throw new RecordStoreNotFoundException(recordStoreName);
-            }
-            if (store.openCount > 0) {
+            if (stores.get(key(suite, recordStoreName)) != null) {
                 throw new RecordStoreException("record store is open: " + recordStoreName);
             }
-            stores.remove(recordStoreName);
+            boolean deleted;
+            try {
+                deleted = device.delete(suite, recordStoreName);
+            } catch (IOException e) {
+                throw new RecordStoreException("cannot delete " + recordStoreName + ": "
+                        + e.getMessage());
+            }
+            if (!deleted) {
+                throw new RecordStoreNotFoundException(recordStoreName);
+            }
         }
     }
 
     public static RecordStore openRecordStore(String recordStoreName, boolean createIfNecessary)
             throws RecordStoreException, RecordStoreFullException, RecordStoreNotFoundException {
-        checkName(recordStoreName);
-        synchronized (stores) {
-            RecordStore store = (RecordStore) stores.get(recordStoreName);
-            if (store == null) {
-                if (!createIfNecessary) {
-                    throw new RecordStoreNotFoundException(recordStoreName);
-                }
-                if (freeSpace() < STORE_OVERHEAD) {
-                    throw new RecordStoreFullException();
-                }
-                store = new RecordStore(recordStoreName);
-                stores.put(recordStoreName, store);
-            }
-            store.openCount++;
-            return store;
-        }
+        return open(PlatformBridge.get().suite(), recordStoreName, createIfNecessary,
+                AUTHMODE_PRIVATE, false);
     }
 
-    // Access rights matter only to other suites, and no other suite ever runs here.
+    // The access mode and writability are those of a new store; an existing one keeps its own.
     public static RecordStore openRecordStore(String recordStoreName, boolean createIfNecessary,
             int authmode, boolean writable)
             throws RecordStoreException, RecordStoreFullException, RecordStoreNotFoundException {
         checkAuthmode(authmode);
-        return openRecordStore(recordStoreName, createIfNecessary);
+        return open(PlatformBridge.get().suite(), recordStoreName, createIfNecessary, authmode,
+                writable);
     }
 
-    // Only this suite's stores exist, and they are opened by name alone.
     public static RecordStore openRecordStore(String recordStoreName, String vendorName,
             String suiteName) throws RecordStoreException, RecordStoreNotFoundException {
         if (vendorName == null || suiteName == null) {
             throw new IllegalArgumentException("vendor and suite names are required");
         }
-        checkName(recordStoreName);
-        throw new RecordStoreNotFoundException(recordStoreName + " of " + suiteName);
+        return open(vendorName + '/' + suiteName, recordStoreName, false, AUTHMODE_PRIVATE, false);
     }
 
     public void setMode(int authmode, boolean writable) throws RecordStoreException {
         checkAuthmode(authmode);
         synchronized (stores) {
             checkOpen();
+            if (!owned) {
+                throw new SecurityException("only its own suite may change " + name);
+            }
+            int oldMode = this.authmode;
+            boolean oldWritable = this.writable;
+            this.authmode = authmode;
+            this.writable = writable;
+            try {
+                save();
+            } catch (RecordStoreException e) {
+                this.authmode = oldMode;
+                this.writable = oldWritable;
+                throw e;
+            }
         }
     }
 
@@ -101,22 +124,20 @@ public class RecordStore {
             openCount--;
             if (openCount == 0) {
                 listeners.removeAllElements();
+                stores.remove(key(suite, name));
             }
         }
     }
 
     public static String[] listRecordStores() {
-        synchronized (stores) {
-            if (stores.isEmpty()) {
-                return null;
-            }
-            String[] names = new String[stores.size()];
-            Enumeration keys = stores.keys();
-            for (int i = 0; i < names.length; i++) {
-                names[i] = (String) keys.nextElement();
-            }
-            return names;
+        PlatformBridge device = PlatformBridge.get();
+        String[] names;
+        try {
+            names = device.list(device.suite());
+        } catch (IOException e) {
+            return null;
         }
+        return names.length == 0 ? null : names;
     }
 
     public String getName() throws RecordStoreNotOpenException {
@@ -150,7 +171,13 @@ public class RecordStore {
     public int getSizeAvailable() throws RecordStoreNotOpenException {
         synchronized (stores) {
             checkOpen();
-            return freeSpace();
+            long free;
+            try {
+                free = freeSpace(suite);
+            } catch (RecordStoreException e) {
+                return 0;
+            }
+            return (int) Math.min(Integer.MAX_VALUE, free);
         }
     }
 
@@ -188,16 +215,22 @@ public class RecordStore {
         int recordId;
         RecordListener[] targets;
         synchronized (stores) {
-            checkOpen();
-            if (freeSpace() < copy.length + RECORD_OVERHEAD) {
+            checkWritable();
+            if (freeSpace(suite) < copy.length + RECORD_OVERHEAD) {
                 throw new RecordStoreFullException();
             }
             recordId = nextId++;
             Integer key = new Integer(recordId);
             ids.addElement(key);
             records.put(key, copy);
-            size += copy.length + RECORD_OVERHEAD;
-            targets = modified();
+            try {
+                targets = modified();
+            } catch (RecordStoreException e) {
+                nextId--;
+                ids.removeElement(key);
+                records.remove(key);
+                throw e;
+            }
         }
         for (int i = 0; i < targets.length; i++) {
             targets[i].recordAdded(this, recordId);
@@ -209,13 +242,19 @@ public class RecordStore {
             throws RecordStoreNotOpenException, InvalidRecordIDException, RecordStoreException {
         RecordListener[] targets;
         synchronized (stores) {
-            checkOpen();
+            checkWritable();
             byte[] data = record(recordId);
             Integer key = new Integer(recordId);
-            ids.removeElement(key);
+            int index = ids.indexOf(key);
+            ids.removeElementAt(index);
             records.remove(key);
-            size -= data.length + RECORD_OVERHEAD;
-            targets = modified();
+            try {
+                targets = modified();
+            } catch (RecordStoreException e) {
+                ids.insertElementAt(key, index);
+                records.put(key, data);
+                throw e;
+            }
         }
         for (int i = 0; i < targets.length; i++) {
             targets[i].recordDeleted(this, recordId);
@@ -252,14 +291,19 @@ public class RecordStore {
         byte[] copy = copyOf(newData, offset, numBytes);
         RecordListener[] targets;
         synchronized (stores) {
-            checkOpen();
+            checkWritable();
             byte[] old = record(recordId);
-            if (freeSpace() + old.length < copy.length) {
+            if (freeSpace(suite) + old.length < copy.length) {
                 throw new RecordStoreFullException();
             }
-            records.put(new Integer(recordId), copy);
-            size += copy.length - old.length;
-            targets = modified();
+            Integer key = new Integer(recordId);
+            records.put(key, copy);
+            try {
+                targets = modified();
+            } catch (RecordStoreException e) {
+                records.put(key, old);
+                throw e;
+            }
         }
         for (int i = 0; i < targets.length; i++) {
             targets[i].recordChanged(this, recordId);
@@ -306,10 +350,20 @@ public class RecordStore {
         return data;
     }
 
-    // Notes a change to the records and returns the listeners to tell of it.
-    private RecordListener[] modified() {
+    // Notes a change to the records, saves the store and returns the listeners to tell of it. When
+    // the store cannot be saved, nothing is noted and the caller undoes the change.
+    private RecordListener[] modified() throws RecordStoreException {
+        int oldVersion = version;
+        long oldModified = lastModified;
         version++;
         lastModified = System.currentTimeMillis();
+        try {
+            save();
+        } catch (RecordStoreException e) {
+            version = oldVersion;
+            lastModified = oldModified;
+            throw e;
+        }
         RecordListener[] targets = new RecordListener[listeners.size()];
         listeners.copyInto(targets);
         return targets;
@@ -321,12 +375,131 @@ public class RecordStore {
         }
     }
 
-    private static int freeSpace() {
-        int used = 0;
-        for (Enumeration e = stores.elements(); e.hasMoreElements();) {
-            used += ((RecordStore) e.nextElement()).size;
+    private void checkWritable() throws RecordStoreNotOpenException {
+        checkOpen();
+        if (!owned && !(authmode == AUTHMODE_ANY && writable)) {
+            throw new SecurityException(name + " may only be read by other suites");
         }
-        return Math.max(0, SUITE_CAPACITY - used);
+    }
+
+    private static RecordStore open(String suite, String name, boolean create, int authmode,
+            boolean writable)
+            throws RecordStoreException, RecordStoreFullException, RecordStoreNotFoundException {
+        checkName(name);
+        PlatformBridge device = PlatformBridge.get();
+        boolean owned = suite.equals(device.suite());
+        synchronized (stores) {
+            String key = key(suite, name);
+            RecordStore store = (RecordStore) stores.get(key);
+            if (store == null) {
+                byte[] image;
+                try {
+                    image = device.read(suite, name);
+                } catch (IOException e) {
+                    throw new RecordStoreException("cannot read " + name + ": " + e.getMessage());
+                }
+                store = new RecordStore(suite, name, owned);
+                if (image != null) {
+                    store.load(image);
+                } else if (!create) {
+                    throw new RecordStoreNotFoundException(owned ? name : name + " of " + suite);
+                } else {
+                    store.authmode = authmode;
+                    store.writable = writable;
+                    if (freeSpace(suite) < store.image().length) {
+                        throw new RecordStoreFullException();
+                    }
+                    store.save();
+                }
+            }
+            if (!owned && store.authmode != AUTHMODE_ANY) {
+                throw new SecurityException(name + " of " + suite + " is private to its suite");
+            }
+            store.openCount++;
+            stores.put(key, store);
+            return store;
+        }
+    }
+
+    private static String key(String suite, String name) {
+        return suite + '\n' + name;
+    }
+
+    // Writes the store's image to the device.
+    private void save() throws RecordStoreException {
+        byte[] image = image();
+        try {
+            PlatformBridge.get().write(suite, name, image);
+        } catch (IOException e) {
+            throw new RecordStoreException("cannot save " + name + ": " + e.getMessage());
+        }
+        size = image.length;
+    }
+
+    private byte[] image() {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        DataOutputStream out = new DataOutputStream(bytes);
+        try {
+            out.writeInt(MAGIC);
+            out.writeShort(FORMAT);
+            out.writeByte(authmode);
+            out.writeBoolean(writable);
+            out.writeInt(version);
+            out.writeLong(lastModified);
+            out.writeInt(nextId);
+            out.writeInt(ids.size());
+            for (int i = 0; i < ids.size(); i++) {
+                Integer id = (Integer) ids.elementAt(i);
+                byte[] data = (byte[]) records.get(id);
+                out.writeInt(id.intValue());
+                out.writeInt(data.length);
+                out.write(data);
+            }
+            out.close();
+        } catch (IOException e) {
+            throw new RuntimeException("cannot write to memory: " + e.getMessage());
+        }
+        return bytes.toByteArray();
+    }
+
+    private void load(byte[] image) throws RecordStoreException {
+        DataInputStream in = new DataInputStream(new ByteArrayInputStream(image));
+        try {
+            if (in.readInt() != MAGIC || in.readShort() != FORMAT) {
+                throw new IOException("not a record store");
+            }
+            authmode = in.readByte() == AUTHMODE_ANY ? AUTHMODE_ANY : AUTHMODE_PRIVATE;
+            writable = in.readBoolean();
+            version = in.readInt();
+            lastModified = in.readLong();
+            nextId = in.readInt();
+            int count = in.readInt();
+            int last = 0;
+            for (int i = 0; i < count; i++) {
+                int id = in.readInt();
+                int length = in.readInt();
+                if (id <= last || id >= nextId || length < 0 || length > image.length) {
+                    throw new IOException("record " + id + " is damaged");
+                }
+                byte[] data = new byte[length];
+                in.readFully(data);
+                Integer key = new Integer(id);
+                ids.addElement(key);
+                records.put(key, data);
+                last = id;
+            }
+        } catch (IOException e) {
+            throw new RecordStoreException(name + " is damaged: " + e.getMessage());
+        }
+        size = image.length;
+    }
+
+    private static long freeSpace(String suite) throws RecordStoreException {
+        try {
+            return Math.max(0, SUITE_CAPACITY - PlatformBridge.get().used(suite));
+        } catch (IOException e) {
+            throw new RecordStoreException("cannot measure the stores: " + e.getMessage());
+        }
     }
 
     // A record without data may be given as null; anything else is copied from DATA.
