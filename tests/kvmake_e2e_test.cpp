@@ -1632,6 +1632,7 @@ const Files MIDLET_SOURCES = {
      "        for (int round = 0; round < 2; round++) {\n"
      "            System.out.println(greeter.greet(round) + \" (\" + FORM + \")\");\n"
      "        }\n"
+     "        notifyDestroyed();\n"
      "    }\n"
      "\n"
      "    protected void pauseApp() {}\n"
@@ -1843,6 +1844,7 @@ TEST_P(KvmakeRealLibrary, PacksTheLibraryIntoTheSuite) {
         "        System.out.println(new Tune(\"library\").title() + \" (" +
             c.form +
             ")\");\n"
+            "        notifyDestroyed();\n"
             "    }\n"
             "\n"
             "    protected void pauseApp() {}\n"

@@ -267,19 +267,7 @@ public class Display {
     // events, paints when asked to, then runs the calls queued with callSerially until now (a
     // call that queues another leaves it for the next round, after the next paint).
     void service() {
-        Displayable next = current;
-        if (next != shown) {
-            Displayable old = shown;
-            shown = next;
-            if (old != null) {
-                old.platformShown(false);
-            }
-            if (next != null) {
-                next.platformShown(true);
-                startAlertTimer(next);
-                requestRepaint(next);
-            }
-        }
+        catchUp();
         Runnable event;
         while ((event = (Runnable) take(events)) != null) {
             event.run();
@@ -294,9 +282,28 @@ public class Display {
         }
     }
 
+    // Shows what is current if the event thread has not shown it yet, so that a key or pointer
+    // event reaches what the game made current before it.
+    private void catchUp() {
+        Displayable next = current;
+        if (next != shown) {
+            Displayable old = shown;
+            shown = next;
+            if (old != null) {
+                old.platformShown(false);
+            }
+            if (next != null) {
+                next.platformShown(true);
+                startAlertTimer(next);
+                requestRepaint(next);
+            }
+        }
+    }
+
     // A key of the device, on the event thread: a soft key chooses its command; everything else
     // goes to what is shown.
     void key(int kind, int keyCode) {
+        catchUp();
         Displayable d = shown;
         if (d == null) {
             return;
@@ -314,6 +321,7 @@ public class Display {
     // A pointer event on the screen, on the event thread; presses on the soft-key bar are not
     // the displayable's.
     void pointer(int kind, int x, int y) {
+        catchUp();
         Displayable d = shown;
         if (d != null && y < contentHeight(d)) {
             d.platformPointer(kind, x, y);
