@@ -1718,6 +1718,7 @@ const Files PLUGIN_SOURCES = {
      "        } catch (Exception e) {\n"
      "            System.out.println(\"missing \" + e.getClass().getName());\n"
      "        }\n"
+     "        notifyDestroyed();\n"
      "    }\n"
      "\n"
      "    protected void pauseApp() {}\n"
