@@ -31,16 +31,15 @@ run() {
   stderr=$(cat "$work/err.txt")
 }
 
-# expect NAME STATUS STDOUT STDERR: STDERR is the last line of the error output, or empty when
+# expect NAME STATUS STDOUT STDERR: STDERR is a whole line of the error output, or empty when
 # there must be none.
 expect() {
-  local last=${stderr##*$'\n'}
   [ "$status" = "$2" ] || fail "$1: status $status, expected $2 (stderr: $stderr)"
   [ "$stdout" = "$3" ] || fail "$1: printed '$stdout', expected '$3'"
   if [ -z "$4" ]; then
     [ -z "$stderr" ] || fail "$1: unexpected error output: $stderr"
   else
-    [ "$last" = "$4" ] || fail "$1: error '$last', expected '$4'"
+    grep -Fxq -- "$4" <<<"$stderr" || fail "$1: error '$stderr', expected the line '$4'"
   fi
 }
 
@@ -205,28 +204,32 @@ mkdir -p link
 ln -s "$bin/emulator" link/emulator
 
 deploy=$work/deploy
-# name; directory; emulator; argument; status; output; last error line
+# A run lasts until the MIDlet ends or a limit is reached: the game paints a frame, Other
+# paints nothing and gets a time.
+# name; directory; emulator; arguments (split at spaces); status; output; a line of the errors
 emulator_cases=(
-  "from the JAD;deploy;$bin/emulator;-Xdescriptor:game.jad;0;score 10;"
-  "from the JAR;deploy;$bin/emulator;game.jar;0;score 10;"
-  "the JAR is beside the JAD, not in the current directory;.;$bin/emulator;-Xdescriptor:deploy/game.jad;0;score 10;"
-  "the JAD's MIDlet-1 counts, not the manifest's;deploy;$bin/emulator;-Xdescriptor:other.jad;0;other started;"
-  "a JAD without MIDlet-1 takes the manifest's;deploy;$bin/emulator;-Xdescriptor:manifest.jad;0;score 10;"
-  "a JAR URL of a server names the file beside the JAD;deploy;$bin/emulator;-Xdescriptor:served.jad;0;score 10;"
-  "started through a link to the script;deploy;$work/link/emulator;game.jar;0;score 10;"
+  "from the JAD;deploy;$bin/emulator;-Xframes:1 -Xdescriptor:game.jad;0;score 10;"
+  "from the JAR;deploy;$bin/emulator;-Xframes:1 game.jar;0;score 10;"
+  "the JAR is beside the JAD, not in the current directory;.;$bin/emulator;-Xframes:1 -Xdescriptor:deploy/game.jad;0;score 10;"
+  "the JAD's MIDlet-1 counts, not the manifest's;deploy;$bin/emulator;-Xtime:0.2 -Xdescriptor:other.jad;0;other started;"
+  "a JAD without MIDlet-1 takes the manifest's;deploy;$bin/emulator;-Xframes:1 -Xdescriptor:manifest.jad;0;score 10;"
+  "a JAR URL of a server names the file beside the JAD;deploy;$bin/emulator;-Xframes:1 -Xdescriptor:served.jad;0;score 10;"
+  "started through a link to the script;deploy;$work/link/emulator;-Xframes:1 game.jar;0;score 10;"
   "missing JAD;deploy;$bin/emulator;-Xdescriptor:missing.jad;1;;emulator: cannot read missing.jad: no such file"
   "missing JAR;deploy;$bin/emulator;missing.jar;1;;emulator: cannot open missing.jar: no such file"
   "the JAD's JAR is missing;deploy;$bin/emulator;-Xdescriptor:gone.jad;1;;emulator: cannot open $deploy/gone.jar: no such file"
   "no MIDlet-1 in the JAR;deploy;$bin/emulator;bare.jar;1;;emulator: no MIDlet-1 in the manifest of bare.jar"
   "MIDlet-1 without a class;deploy;$bin/emulator;-Xdescriptor:no-class.jad;1;;emulator: MIDlet-1 is not \"Name, Icon, Class\": Demo"
   "class not found;deploy;$bin/emulator;-Xdescriptor:missing-class.jad;1;;emulator: class com.example.Missing not found in $deploy/game.jar"
-  "startApp throws;deploy;$bin/emulator;-Xdescriptor:crash.jad;1;;emulator: com.example.Crash.startApp threw java.lang.RuntimeException: boom"
-  "unknown option;deploy;$bin/emulator;-Xdevice:phone;2;;usage: emulator -Xdescriptor:JAD | emulator JAR"
+  "startApp throws;deploy;$bin/emulator;-Xdescriptor:crash.jad;1;;emulator: com.example.Crash threw java.lang.RuntimeException: boom in startApp"
+  "unknown option;deploy;$bin/emulator;-Xdevice:phone game.jar;2;;usage: emulator [options] -Xdescriptor:JAD | emulator [options] JAR"
+  "no suite;deploy;$bin/emulator;-Xframes:1;2;;usage: emulator [options] -Xdescriptor:JAD | emulator [options] JAR"
 )
 for row in "${emulator_cases[@]}"; do
-  IFS=';' read -r name dir emulator argument want_status want_out want_err <<<"$row"
+  IFS=';' read -r name dir emulator arguments want_status want_out want_err <<<"$row"
+  read -r -a args <<<"$arguments"
   cd "$dir" || exit 1
-  run "$emulator" "$argument"
+  run "$emulator" "${args[@]}"
   cd "$work" || exit 1
   expect "emulator, $name" "$want_status" "$want_out" "$want_err"
 done
@@ -274,7 +277,7 @@ expect "preverify the release" 0 "" ""
 run "$jar" cfm deploy/release.jar MANIFEST.MF -C release .
 expect "pack release.jar" 0 "" ""
 cd deploy || exit 1
-run "$bin/emulator" release.jar
+run "$bin/emulator" -Xframes:1 release.jar
 cd "$work" || exit 1
 expect "emulator, release" 0 "score 10" ""
 

@@ -1632,6 +1632,7 @@ const Files MIDLET_SOURCES = {
      "        for (int round = 0; round < 2; round++) {\n"
      "            System.out.println(greeter.greet(round) + \" (\" + FORM + \")\");\n"
      "        }\n"
+     "        notifyDestroyed();\n"
      "    }\n"
      "\n"
      "    protected void pauseApp() {}\n"
@@ -1717,6 +1718,7 @@ const Files PLUGIN_SOURCES = {
      "        } catch (Exception e) {\n"
      "            System.out.println(\"missing \" + e.getClass().getName());\n"
      "        }\n"
+     "        notifyDestroyed();\n"
      "    }\n"
      "\n"
      "    protected void pauseApp() {}\n"
@@ -1843,6 +1845,7 @@ TEST_P(KvmakeRealLibrary, PacksTheLibraryIntoTheSuite) {
         "        System.out.println(new Tune(\"library\").title() + \" (" +
             c.form +
             ")\");\n"
+            "        notifyDestroyed();\n"
             "    }\n"
             "\n"
             "    protected void pauseApp() {}\n"

@@ -42,11 +42,15 @@ public abstract class Displayable {
         }
         if (!commands.contains(cmd)) {
             commands.addElement(cmd);
+            // The soft-key bar shows the first commands.
+            requestRepaint();
         }
     }
 
     public void removeCommand(Command cmd) {
-        commands.removeElement(cmd);
+        if (commands.removeElement(cmd)) {
+            requestRepaint();
+        }
     }
 
     public void setCommandListener(CommandListener l) {
@@ -54,11 +58,13 @@ public abstract class Displayable {
     }
 
     public int getWidth() {
-        return SCREEN_WIDTH;
+        return Display.screenWidth();
     }
 
+    // The area this displayable paints: the screen above the soft-key bar, or all of it for a
+    // Canvas in full-screen mode.
     public int getHeight() {
-        return SCREEN_HEIGHT;
+        return Display.contentHeight(this);
     }
 
     protected void sizeChanged(int w, int h) {}
@@ -76,6 +82,11 @@ public abstract class Displayable {
 
     void shownBy(Display display) {
         this.display = display;
+    }
+
+    // The display that last made this displayable current, or null.
+    Display getDisplay() {
+        return display;
     }
 
     // --- What the runtime calls, on its event thread, for the displayable it shows. ---
@@ -100,8 +111,29 @@ public abstract class Displayable {
     // --- What subclasses call. ---
 
     // Asks for this displayable to be painted again soon; nothing happens while it is not shown.
-    void requestRepaint() {}
+    void requestRepaint() {
+        Display d = display;
+        if (d != null) {
+            d.requestRepaint(this);
+        }
+    }
 
     // Hands `command` to the command listener on the event thread, as if the user had chosen it.
-    void fireCommand(Command command) {}
+    // A displayable that was never shown has no event thread, and calls its listener at once.
+    void fireCommand(final Command command) {
+        Runnable choose = new Runnable() {
+            public void run() {
+                CommandListener l = getCommandListener();
+                if (l != null) {
+                    l.commandAction(command, Displayable.this);
+                }
+            }
+        };
+        Display d = display;
+        if (d != null) {
+            d.post(choose);
+        } else {
+            choose.run();
+        }
+    }
 }

@@ -1,15 +1,19 @@
 package javax.microedition.lcdui;
 
-// The keys of the phone the games run on: the twelve keys of the number pad, four arrow keys
-// and a select key. The arrow and select keys use the negative codes most phones give them;
-// the number pad's 2, 4, 6 and 8 double as directions and 5 as fire, which games that read only
-// the pad expect.
+// The keys of the phone the games run on: the twelve keys of the number pad, four arrow keys,
+// a select key, two soft keys and a clear key. All but the number pad use the negative codes
+// most phones give them; the number pad's 2, 4, 6 and 8 double as directions and 5 as fire,
+// which games that read only the pad expect.
 final class Keypad {
     static final int KEY_UP = -1;
     static final int KEY_DOWN = -2;
     static final int KEY_LEFT = -3;
     static final int KEY_RIGHT = -4;
     static final int KEY_SELECT = -5;
+    // The soft keys below the screen, left and right, and the clear key: no game action.
+    static final int KEY_SOFT1 = -6;
+    static final int KEY_SOFT2 = -7;
+    static final int KEY_CLEAR = -8;
 
     // Rows of {key code, game action}; the first row of a game action gives its key code.
     private static final int[][] KEYS = {
@@ -21,8 +25,10 @@ final class Keypad {
         {Canvas.KEY_NUM4, Canvas.LEFT}, {Canvas.KEY_NUM6, Canvas.RIGHT},
         {Canvas.KEY_NUM5, Canvas.FIRE},
         {Canvas.KEY_NUM0, 0}, {Canvas.KEY_STAR, 0}, {Canvas.KEY_POUND, 0},
+        {KEY_SOFT1, 0}, {KEY_SOFT2, 0}, {KEY_CLEAR, 0},
     };
-    private static final String[] ARROW_NAMES = {"Up", "Down", "Left", "Right", "Select"};
+    private static final String[] ARROW_NAMES = {"Up", "Down", "Left", "Right", "Select",
+        "Soft1", "Soft2", "Clear"};
 
     private Keypad() {}
 
@@ -30,6 +36,16 @@ final class Keypad {
     // phone is refused.
     static int gameAction(int keyCode) {
         return KEYS[row(keyCode)][1];
+    }
+
+    // The game action of a key, 0 for a key that has none or that the phone does not have.
+    static int gameActionOrNone(int keyCode) {
+        for (int i = 0; i < KEYS.length; i++) {
+            if (KEYS[i][0] == keyCode) {
+                return KEYS[i][1];
+            }
+        }
+        return 0;
     }
 
     // The key that gives a game action; an unknown action is refused.

@@ -33,6 +33,54 @@ abstract class PlatformBridge {
     // or null when the suite has none of that name.
     abstract InputStream openResource(String name);
 
+    // The screen's size in pixels; a device without a runtime reports the common 240 x 320.
+    int screenWidth() {
+        return Displayable.SCREEN_WIDTH;
+    }
+
+    int screenHeight() {
+        return Displayable.SCREEN_HEIGHT;
+    }
+
+    // Whether the screen reports pointer presses and drags, and whether held keys repeat.
+    boolean hasPointer() {
+        return false;
+    }
+
+    boolean hasRepeatEvents() {
+        return false;
+    }
+
+    // Whether an event thread runs the displays' work; without one, nothing waits for it.
+    boolean hasEventThread() {
+        return false;
+    }
+
+    // `display` has work for the event thread (a repaint, a call, a change of what is shown).
+    void wake(Display display) {}
+
+    // Runs `work` on the event thread `delay` milliseconds from now, as if `display` had posted
+    // it then. Without an event thread it never runs.
+    void postLater(Display display, Runnable work, int delay) {}
+
+    // Whether the calling thread is the event thread.
+    boolean isEventThread() {
+        return false;
+    }
+
+    // A new frame is on the screen, `pixels` being the screen's own (width * height, rows from
+    // the top). Called with the display's screen locked, from whichever thread drew the frame.
+    void framePainted(int[] pixels, int width, int height) {}
+
+    // The device's vibrator and backlight; false when it has none.
+    boolean vibrate(int duration) {
+        return false;
+    }
+
+    boolean flashBacklight(int duration) {
+        return false;
+    }
+
     private static final class Headless extends PlatformBridge {
         int[] decodeImage(byte[] data, int offset, int length, int[] size) {
             throw new IllegalArgumentException("no image decoder on this device");

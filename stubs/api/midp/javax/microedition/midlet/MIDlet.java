@@ -2,8 +2,9 @@ package javax.microedition.midlet;
 
 import javax.microedition.io.ConnectionNotFoundException;
 
-// The runner calls the three life-cycle methods itself; the requests a MIDlet makes of its
-// device are accepted and ignored, since a headless run has no device state to change.
+// The runtime calls the three life-cycle methods; what the MIDlet reports of itself goes to the
+// runtime through the midlet package's PlatformBridge. No browser or dialler takes a platform
+// request, and every permission is granted.
 public abstract class MIDlet {
     protected MIDlet() {}
 
@@ -13,14 +14,23 @@ public abstract class MIDlet {
 
     protected abstract void destroyApp(boolean unconditional) throws MIDletStateChangeException;
 
-    public final void notifyDestroyed() {}
+    public final void notifyDestroyed() {
+        PlatformBridge.get().destroyed(this);
+    }
 
-    public final void notifyPaused() {}
+    public final void notifyPaused() {
+        PlatformBridge.get().paused(this);
+    }
 
-    public final void resumeRequest() {}
+    public final void resumeRequest() {
+        PlatformBridge.get().resumeRequested(this);
+    }
 
     public final String getAppProperty(String key) {
-        return null;
+        if (key == null) {
+            throw new NullPointerException();
+        }
+        return PlatformBridge.get().appProperty(key);
     }
 
     // No browser or dialler takes the request; false tells the MIDlet it need not exit first.

@@ -5,8 +5,8 @@ import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
 
 // A game draws into its own off-screen image, which starts white and is as large as the
-// canvas. Flushing would copy it to the screen and no key is ever down, since a headless run
-// has neither screen nor keypad.
+// canvas can get (the whole screen). Flushing copies it to the screen as one frame; the keys come
+// from the device through the game package's PlatformBridge.
 public abstract class GameCanvas extends Canvas {
     // Each is 1 shifted by the game action's value, so the values are the ones phones use.
     public static final int UP_PRESSED = 1 << Canvas.UP;
@@ -22,7 +22,10 @@ public abstract class GameCanvas extends Canvas {
     private final Image buffer;
 
     protected GameCanvas(boolean suppressKeyEvents) {
-        buffer = Image.createImage(getWidth(), getHeight());
+        // Full-screen mode may be set later, so the buffer fits the whole screen from the start.
+        PlatformBridge bridge = PlatformBridge.get();
+        buffer = Image.createImage(getWidth(), Math.max(getHeight(), bridge.screenHeight()));
+        bridge.suppressKeyEvents(this, suppressKeyEvents);
     }
 
     // Every call gives a new Graphics with its own translation, clip, colour and font.
@@ -31,7 +34,7 @@ public abstract class GameCanvas extends Canvas {
     }
 
     public int getKeyStates() {
-        return 0;
+        return PlatformBridge.get().keyStates(this);
     }
 
     public void paint(Graphics g) {
@@ -41,7 +44,13 @@ public abstract class GameCanvas extends Canvas {
         g.drawImage(buffer, 0, 0, Graphics.TOP | Graphics.LEFT);
     }
 
-    public void flushGraphics(int x, int y, int width, int height) {}
+    public void flushGraphics(int x, int y, int width, int height) {
+        if (width > 0 && height > 0) {
+            PlatformBridge.get().flush(this, buffer, x, y, width, height);
+        }
+    }
 
-    public void flushGraphics() {}
+    public void flushGraphics() {
+        PlatformBridge.get().flush(this, buffer, 0, 0, buffer.getWidth(), buffer.getHeight());
+    }
 }
