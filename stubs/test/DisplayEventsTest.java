@@ -131,8 +131,14 @@ public class DisplayEventsTest {
         settle(display);
         int width = first.getWidth();
         int height = first.getHeight();
-        expect("shown, then painted whole", taken(),
-                List.of("first shown", "first paint " + width + "x" + height));
+        // The paint that showing asks for may come before or after the repaint above, so there
+        // are one or two paints; each covers the whole canvas, and none comes before the show.
+        List<String> shown = taken();
+        String whole = "first paint " + width + "x" + height;
+        expect("shown, then painted whole",
+                shown.size() >= 2 && shown.size() <= 3 && shown.get(0).equals("first shown")
+                        && shown.subList(1, shown.size()).stream().allMatch(whole::equals),
+                true);
         // Repaints of parts before the paint are painted once, their union.
         display.callSerially(() -> {
             first.repaint(10, 10, 5, 5);

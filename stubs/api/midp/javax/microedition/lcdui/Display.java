@@ -225,23 +225,27 @@ public class Display {
         return Font.getDefaultFont().getHeight() + 2 * SOFT_KEY_MARGIN;
     }
 
-    // The height of the area `d` paints: the whole screen for a Canvas in full-screen mode, the
-    // screen above the soft-key bar for everything else.
-    static int contentHeight(Displayable d) {
-        if (d instanceof Canvas && ((Canvas) d).isFullScreen()) {
-            return screenHeight();
-        }
-        return screenHeight() - softKeyBarHeight();
+    // Whether the display draws the soft-key bar below `d` and answers its soft keys: for a
+    // Canvas that is not in full-screen mode. A Screen draws its own bar, since it also offers
+    // the commands of the item in focus, and answers its soft keys itself.
+    static boolean hasSoftKeyBar(Displayable d) {
+        return d instanceof Canvas && !((Canvas) d).isFullScreen();
     }
 
-    // The command the soft key `keyCode` (SOFT1 or SOFT2) stands for on `d`, or null.
+    // The height of the area `d` paints: the screen above the soft-key bar when the display
+    // draws one, else the whole screen.
+    static int contentHeight(Displayable d) {
+        return hasSoftKeyBar(d) ? screenHeight() - softKeyBarHeight() : screenHeight();
+    }
+
+    // The command the soft key `keyCode` (SOFT1 or SOFT2) stands for on `d`, or null; the keys
+    // choose as on a Screen, so that a game's commands sit where the screens put them.
     static Command softKeyCommand(Displayable d, int keyCode) {
         int index = keyCode == Keypad.KEY_SOFT1 ? 0 : keyCode == Keypad.KEY_SOFT2 ? 1 : -1;
-        if (index < 0 || d instanceof Canvas && ((Canvas) d).isFullScreen()) {
+        if (index < 0 || !hasSoftKeyBar(d)) {
             return null;
         }
-        Command[] commands = d.getCommands();
-        return index < commands.length ? commands[index] : null;
+        return ScreenKit.softKeys(d.getCommands())[index];
     }
 
     // --- What the device's event thread calls. ---
@@ -294,7 +298,6 @@ public class Display {
             }
             if (next != null) {
                 next.platformShown(true);
-                startAlertTimer(next);
                 requestRepaint(next);
             }
         }
@@ -444,8 +447,7 @@ public class Display {
             Image target = screenImage();
             int height = contentHeight(d);
             try {
-                d.platformPaint(new Graphics(target, target.getWidth(), height),
-                        target.getWidth(), height);
+                d.platformPaint(Graphics.forScreen(target, height), target.getWidth(), height);
             } finally {
                 if (height < target.getHeight()) {
                     paintSoftKeys(d, target);
@@ -481,23 +483,5 @@ public class Display {
             g.drawString(right.getLabel(), target.getWidth() - SOFT_KEY_MARGIN,
                     top + SOFT_KEY_MARGIN, Graphics.TOP | Graphics.RIGHT);
         }
-    }
-
-    // An alert with a timeout dismisses itself when the time is up, unless something else has
-    // been shown by then.
-    private void startAlertTimer(Displayable next) {
-        if (!(next instanceof Alert)) {
-            return;
-        }
-        final Alert alert = (Alert) next;
-        int timeout = alert.getTimeout();
-        if (timeout == Alert.FOREVER || timeout < 0) {
-            return;
-        }
-        bridge().postLater(this, new Runnable() {
-            public void run() {
-                dismissAlert(alert);
-            }
-        }, timeout);
     }
 }

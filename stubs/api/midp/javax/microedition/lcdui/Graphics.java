@@ -72,7 +72,12 @@ public class Graphics {
     // A Graphics that draws on the screen's image SCREEN: like any other, except that copyArea
     // refuses to work on it.
     static Graphics forScreen(Image screen) {
-        return new Graphics(screen, screen.getWidth(), screen.getHeight(), true);
+        return forScreen(screen, screen.getHeight());
+    }
+
+    // The same for the top `height` rows of the screen: the area above a soft-key bar.
+    static Graphics forScreen(Image screen, int height) {
+        return new Graphics(screen, screen.getWidth(), height, true);
     }
 
     public void translate(int x, int y) {

@@ -44,13 +44,17 @@ public class EmulatorScreenshotTest {
             import javax.microedition.lcdui.*;
             import javax.microedition.lcdui.game.GameCanvas;
             public class Flush extends javax.microedition.midlet.MIDlet {
+                static class Buffer extends GameCanvas {
+                    Buffer() { super(true); }
+                    Graphics buffer() { return getGraphics(); }
+                }
                 protected void startApp() {
-                    GameCanvas c = new GameCanvas(true) {};
+                    Buffer c = new Buffer();
                     c.setFullScreenMode(true);
                     Display.getDisplay(this).setCurrent(c);
                     int[] green = new int[50 * 50];
                     for (int i = 0; i < green.length; i++) green[i] = 0xff00ff00;
-                    Graphics g = c.getGraphics();
+                    Graphics g = c.buffer();
                     g.drawImage(Image.createRGBImage(green, 50, 50, false), 100, 200,
                         Graphics.TOP | Graphics.LEFT);
                     c.flushGraphics();
