@@ -61,7 +61,41 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extra
   return env;
 }
 
+// Copies the child's output from `fd` to `path` until it ends, and returns when the line `mark`
+// first arrived, in seconds from `start`, or -1 when it never did.
+double copyWatching(int fd, const std::string& path, const std::string& mark,
+                    Clock::time_point start) {
+  std::ofstream out(path, std::ios::binary);
+  double markSeconds = -1;
+  std::string line;
+  char buffer[4096];
+  while (true) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    Clock::time_point now = Clock::now();
+    out.write(buffer, n);
+    for (ssize_t i = 0; i < n && markSeconds < 0; ++i) {
+      if (buffer[i] != '\n') {
+        line += buffer[i];
+        continue;
+      }
+      if (line == mark) markSeconds = std::chrono::duration<double>(now - start).count();
+      line.clear();
+    }
+  }
+  ::close(fd);
+  return markSeconds;
+}
+
 }  // namespace
+
+double cpuSeconds(const struct rusage& usage) {
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 RunResult runOnce(const Command& cmd) {
   if (!cmd.outputs.empty()) {
@@ -82,12 +116,21 @@ RunResult runOnce(const Command& cmd) {
   }
 
   RunResult r;
+  int pipeFds[2] = {-1, -1};
+  const bool watched = !cmd.markLine.empty();
+  if (watched && ::pipe(pipeFds) != 0) return r;
   Clock::time_point start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     if (!cmd.cwd.empty() && chdir(cmd.cwd.c_str()) != 0) _exit(126);
     redirectOrDie(0, "/dev/null", O_RDONLY);
-    redirectOrDie(1, cmd.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    if (watched) {
+      if (dup2(pipeFds[1], 1) < 0) _exit(126);
+      close(pipeFds[0]);
+      close(pipeFds[1]);
+    } else {
+      redirectOrDie(1, cmd.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    }
     if (cmd.stderrToStdout) {
       if (dup2(1, 2) < 0) _exit(126);
     } else {
@@ -99,6 +142,14 @@ RunResult runOnce(const Command& cmd) {
       execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  if (watched) {
+    ::close(pipeFds[1]);
+    if (pid < 0) {
+      ::close(pipeFds[0]);
+      return r;
+    }
+    r.markSeconds = copyWatching(pipeFds[0], cmd.stdoutPath, cmd.markLine, start);
+  }
   if (pid < 0) return r;
   int status = 0;
   struct rusage usage {};
@@ -106,6 +157,7 @@ RunResult runOnce(const Command& cmd) {
   }
   r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   r.maxRssKb = usage.ru_maxrss;
+  r.cpuSeconds = cpuSeconds(usage);
   if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
   return r;

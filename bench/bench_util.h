@@ -3,6 +3,8 @@
 // helpers and the lines of their reports.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -125,6 +127,10 @@ struct Command {
   // Removed before every run, outside the timing, so that no program is timed cutting off or
   // finding what an earlier run wrote.
   std::vector<std::string> outputs = {};
+  // When set, standard output reaches the benchmark through a pipe on its way to `stdoutPath`,
+  // and the moment a line equal to it first arrives is noted: how a program that prints such a
+  // line at a point of interest is timed to that point from outside.
+  std::string markLine = "";
 };
 
 // A command whose standard output and standard error go together into `logPath`.
@@ -132,15 +138,20 @@ Command loggedCommand(std::vector<std::string> argv, std::string cwd, std::strin
 
 struct RunResult {
   double seconds = 0;
+  double cpuSeconds = 0;    // user and system time of the child and its waited-for children
+  double markSeconds = -1;  // from the fork to the arrival of the mark line; -1 when none came
   long maxRssKb = 0;
   int exitStatus = -1;  // -1 when the program could not be started or died of a signal
   int signal = 0;       // the signal it died of, 0 when it was not killed by one
 };
 
 // Runs `cmd` to its end with standard input from /dev/null; the time spans fork to reaping on
-// the monotonic clock, the memory is the child's peak RSS (its own waited-for children
-// included).
+// the monotonic clock, the memory is the child's peak RSS and the CPU time its user and system
+// time (its own waited-for children included in both).
 RunResult runOnce(const Command& cmd);
+
+// The user and system time of a resource usage report, in seconds.
+double cpuSeconds(const struct rusage& usage);
 
 // The full path of `name` found on PATH, or "" when there is none.
 std::string findProgram(const std::string& name);
