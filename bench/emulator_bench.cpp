@@ -15,9 +15,10 @@
 //    reaches the benchmark through a pipe, which is when the frame is handed to the screen.
 // 3. The pace: FlatOut at 240x320 for a few frames and for --frames more; the difference of the
 //    two runs' times leaves out the start and the end, which both share.
-// 4. No busy waiting: Sleepy for 1 s and for 4 s of -Xtime; the difference of their CPU times
-//    over the 3 s between them, against the ideal of a game that is asleep except while it
-//    draws (its frames at the CPU cost of one FlatOut frame).
+// 4. No busy waiting: Sleepy for 1 s and for 3 s of -Xtime; the difference of their CPU times
+//    over the 2 s between them, against the ideal of a game that is asleep except while it
+//    draws: what an idle JVM (the floor class sleeping 1 s and 3 s) costs per second, plus its
+//    frames at the CPU cost of one FlatOut frame.
 //
 // Every figure is the best and the worst of N runs; the runs of one figure are interleaved
 // with those of its yardstick. Every run must exit 0, or the figure is not trusted. The exit
