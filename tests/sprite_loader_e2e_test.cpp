@@ -229,10 +229,11 @@ struct DamageCase {
 
 TEST_F(SpriteLoader, DamagedArchivesGiveIOException) {
   const std::string whole = single(RECORD);
+  const std::string made = record(4, 3, 1, 2, 1, 2, 1);  // 117 bits
   const std::vector<DamageCase> cases = {
       // Controls: the archives the damaged ones are made from, read whole.
       {"Whole", whole, false},
-      {"Made", single(record(4, 3, 1, 2, 1, 2, 1)), false},
+      {"Made", single(made), false},
       {"NoImages", bytes("00"), false},
       // Cut short.
       {"Empty", "", true},
@@ -241,9 +242,9 @@ TEST_F(SpriteLoader, DamagedArchivesGiveIOException) {
       {"RecordCutInItsColumns", whole.substr(0, 14), true},
       {"RecordCutInItsPalette", whole.substr(0, 6), true},
       {"RecordMissing", bytes("01 07 00 00"), true},
-      // A record that would run into the next one's bytes.
-      {"RecordRunsIntoTheNext", bytes("02 07 00 00 08 0a 00") + RECORD.substr(0, 10) + RECORD,
-       true},
+      // A record short of its last byte, which the next record's first byte (0x42) would
+      // complete with a run of 2 and indices within the palette.
+      {"RecordRunsIntoTheNext", bytes("02 07 00 00 08 0e 00") + made.substr(0, 14) + made, true},
       // The head pointing past the data.
       {"RecordPastTheEnd", bytes("01 07 11 00") + RECORD, true},
       {"SecondRecordPastTheEnd", bytes("02 07 00 00 08 00 01") + RECORD, true},
