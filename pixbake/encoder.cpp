@@ -127,27 +127,41 @@ std::size_t recordBits(const IndexedImage& image, ColumnRange range, int count, 
   return bits;
 }
 
+// The record's fields: they keep only their lowest bits, so a larger value is written wrapped.
+constexpr int WIDTH_BITS = 8;
+constexpr int HEIGHT_BITS = 7;
+constexpr int COLUMN_BITS = 6;
+constexpr int START_BITS = 5;
+constexpr int RUN_BITS = 6;
+
+bool holds(int value, int bits) { return value < (1 << bits); }
+
 // Writes the record and prints the column report between its column range and its columns.
-void writeRecord(BitWriter& out, const IndexedImage& image, ColumnRange range, int indexBits) {
+// Returns whether every field held its value whole.
+bool writeRecord(BitWriter& out, const IndexedImage& image, ColumnRange range, int indexBits) {
   const std::vector<PalEntry>& colors = paletteEntries(image.palette.get());
   const int count = static_cast<int>(colors.size());
   out.reserve(recordBits(image, range, count, indexBits));
   out.put(static_cast<std::uint32_t>(indexBits), 4);
-  out.put(static_cast<std::uint32_t>(image.width), 8);
-  out.put(static_cast<std::uint32_t>(image.height), 7);
+  out.put(static_cast<std::uint32_t>(image.width), WIDTH_BITS);
+  out.put(static_cast<std::uint32_t>(image.height), HEIGHT_BITS);
+  // The last column is at least the first.
+  bool fits = holds(image.width, WIDTH_BITS) && holds(image.height, HEIGHT_BITS) &&
+              holds(range.last, COLUMN_BITS);
   out.put(static_cast<std::uint32_t>(count - 1), indexBits);
   const PalEntry* const entries = colors.data();
   out.putFields(count, STORED_COLOR_BITS, [entries](int i) { return storedColor(entries[i]); });
-  out.put(static_cast<std::uint32_t>(range.first), 6);
-  out.put(static_cast<std::uint32_t>(range.last), 6);
+  out.put(static_cast<std::uint32_t>(range.first), COLUMN_BITS);
+  out.put(static_cast<std::uint32_t>(range.last), COLUMN_BITS);
   std::printf("  %i -> %i   ", range.first, range.last);
   const std::size_t width = static_cast<std::size_t>(image.width);
   for (int x = range.first; x <= range.last; ++x) {
     const Rows& c = image.columns[static_cast<std::size_t>(x)];
     const int start = startRow(c);
     const int run = runLength(c, image.height);
-    out.put(static_cast<std::uint32_t>(start), 5);
-    out.put(static_cast<std::uint32_t>(run), 6);
+    out.put(static_cast<std::uint32_t>(start), START_BITS);
+    out.put(static_cast<std::uint32_t>(run), RUN_BITS);
+    fits = fits && holds(start, START_BITS) && holds(run, RUN_BITS);
     const std::uint16_t* column = image.indices.get() + static_cast<std::size_t>(start) * width + x;
     out.putFields(run, indexBits,
                   [column, width](int y) { return column[static_cast<std::size_t>(y) * width]; });
@@ -155,6 +169,7 @@ void writeRecord(BitWriter& out, const IndexedImage& image, ColumnRange range, i
   // The game reads a record up to this flush, which adds a whole zero byte when the last run
   // ended on a byte boundary; every record thus starts on its own byte.
   out.putByte();
+  return fits;
 }
 
 // The loaded image converted to 32-bit pixels with red in the lowest byte, or null when the
@@ -170,13 +185,13 @@ Surface convert(SDL_Surface* image) {
 
 // Encodes the converted surface: straight from its memory when its rows lie end to end, as they
 // do for a new 32-bit surface, else from a copy of its rows.
-std::optional<int> encodeSurface(BitWriter& out, SDL_Surface* surface) {
+std::optional<Record> encodeSurface(BitWriter& out, SDL_Surface* surface) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return std::nullopt;
   const int width = surface->w;
   const int height = surface->h;
   const auto* bytes = static_cast<const unsigned char*>(surface->pixels);
   const std::size_t count = static_cast<std::size_t>(width) * height;
-  std::optional<int> offset;
+  std::optional<Record> offset;
   if (surface->pitch == width * static_cast<int>(sizeof(std::uint32_t))) {
     offset =
         encodePixels(out, {reinterpret_cast<const std::uint32_t*>(bytes), count}, width, height);
@@ -258,11 +273,18 @@ std::optional<int> processImage(BitWriter& out, const std::string& filename) {
     util::say("Cannot convert image!");
     return std::nullopt;
   }
-  return encodeSurface(out, converted.get());
+  const std::optional<Record> record = encodeSurface(out, converted.get());
+  if (!record) return std::nullopt;
+  // Written all the same, byte for byte as always; the artist learns which sprite to change.
+  if (!record->fits) {
+    util::say("Warning: " + filename +
+              " does not fit the sprite format; the game cannot decode it");
+  }
+  return record->offset;
 }
 
-std::optional<int> encodePixels(BitWriter& out, std::span<const std::uint32_t> pixels, int width,
-                                int height) {
+std::optional<Record> encodePixels(BitWriter& out, std::span<const std::uint32_t> pixels, int width,
+                                   int height) {
   const IndexedImage image = indexPixels(pixels, width, height);
   const int count = static_cast<int>(paletteEntries(image.palette.get()).size());
   if (count > MAX_COLORS) {
@@ -271,9 +293,9 @@ std::optional<int> encodePixels(BitWriter& out, std::span<const std::uint32_t> p
   }
   const int indexBits = bitsFor(count);
   const int offset = out.dataSize();
-  writeRecord(out, image, columnRange(image.columns), indexBits);
+  const bool fits = writeRecord(out, image, columnRange(image.columns), indexBits);
   std::printf("%i colors = %i bits, total %i bytes\n", count, indexBits, out.dataSize() - offset);
-  return offset;
+  return Record{offset, fits};
 }
 
 }  // namespace pixbake

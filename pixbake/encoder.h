@@ -24,10 +24,11 @@ class BitWriter;  // bitwriter.h
 inline constexpr const char* IMAGES_DIR = "../../images";
 
 // Encodes IMAGES_DIR/<filename> onto `out`, which holds whole bytes (as every record leaves it):
-// prints the column and colour reports and returns the byte offset of the record in `out`, or
-// prints one failure line and returns nothing, leaving `out` as it was. Only a regular file is
-// read (anything else cannot be opened), and a PNG whose header gives a size beyond the limits is
-// refused before its pixels are decoded.
+// prints the column and colour reports (and a warning naming the file when the game cannot read
+// the record back) and returns the byte offset of the record in `out`, or prints one failure line
+// and returns nothing, leaving `out` as it was. Only a regular file is read (anything else cannot
+// be opened), and a PNG whose header gives a size beyond the limits is refused before its pixels
+// are decoded.
 std::optional<int> processImage(BitWriter& out, const std::string& filename);
 
 // The width and height in a PNG file's header.
@@ -44,11 +45,19 @@ inline constexpr std::size_t PNG_HEADER_BYTES = 24;
 // chunk; nothing when they are not, or fewer than PNG_HEADER_BYTES.
 std::optional<PngSize> pngHeaderSize(std::string_view head);
 
+// A record on the stream: where it starts, and whether every field held its value whole (a width
+// below 256, a height below 128, visible columns below 64, every run starting above row 32 and
+// shorter than 64 rows), which the game needs to read it back.
+struct Record {
+  int offset = 0;
+  bool fits = true;
+};
+
 // Encodes converted pixels (red in bits 0-7, green 8-15, blue 16-23; `pixels` holds width x
 // height values, row by row; width and height at least 1) as processImage does once the image
 // is loaded and converted: checks the colour limit, writes the record, prints the reports.
-// Returns the record's byte offset in `out`, or nothing when no record was written.
-std::optional<int> encodePixels(BitWriter& out, std::span<const std::uint32_t> pixels, int width,
-                                int height);
+// Returns the record written, or nothing when none was.
+std::optional<Record> encodePixels(BitWriter& out, std::span<const std::uint32_t> pixels, int width,
+                                   int height);
 
 }  // namespace pixbake

@@ -64,11 +64,12 @@ class EncoderTest : public ::testing::Test {
   // Encodes `image` and returns what the encoder printed.
   std::string encode(const Image& image, bool expectWritten = true) {
     ::testing::internal::CaptureStdout();
-    const std::optional<int> offset = encodePixels(stream, image.pixels, image.width, image.height);
+    const std::optional<Record> record =
+        encodePixels(stream, image.pixels, image.width, image.height);
     std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(expectWritten, offset.has_value()) << out;
-    if (offset) {
-      entryPos = *offset;
+    EXPECT_EQ(expectWritten, record.has_value()) << out;
+    if (record) {
+      entryPos = record->offset;
       ++imagesEncoded;
     }
     return out;

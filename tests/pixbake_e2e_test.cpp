@@ -674,6 +674,70 @@ TEST_F(Pixbake, EveryRecordReadsBackAsItsImage) {
   EXPECT_EQ(data.size(), offset);
 }
 
+// The record's fields keep only their lowest bits. A picture whose values pass them is written
+// all the same, byte for byte, and read back with its full values; the run warns that the game
+// cannot decode it. Each case sits right on one limit or just past it.
+struct FitCase {
+  std::string name;
+  Picture picture;
+  bool fits;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class PixbakeFit : public Pixbake, public ::testing::WithParamInterface<FitCase> {};
+
+// A picture of key colour with the pixels (x, y) for y from `top` to `bottom` visible.
+Picture withRun(Picture p, int x, int top, int bottom) {
+  for (int y = top; y <= bottom; ++y) p.at(x, y) = RED;
+  return p;
+}
+
+TEST_P(PixbakeFit, IsWrittenAndWarnedAboutWhenTheGameCannotReadIt) {
+  const FitCase& c = GetParam();
+  const std::string name = c.name + ".png";
+  tiles("gfx 5 " + name + "\n");
+  image(name, c.picture);
+  const Result r = run();
+  EXPECT_EQ(0, r.status);
+  const std::string warning =
+      "Warning: " + name + " does not fit the sprite format; the game cannot decode it\n";
+  const std::size_t end = r.out.find('\n') + 1;
+  EXPECT_EQ("Processing " + name + ":  ", r.out.substr(0, r.out.find(':') + 3));
+  EXPECT_EQ(c.fits ? "" : warning, r.out.substr(end));
+
+  const std::string archive = read(ARCHIVE);
+  ASSERT_EQ(hex(bytes("01 05 00 00")), hex(archive.substr(0, 4)));
+  const SpriteGeometry full = geometryFor(c.picture);
+  Sprite s;
+  ASSERT_NO_THROW(s = decodeSprite(archive, 4, &full));
+  EXPECT_EQ("", compare(s, c.picture));
+  EXPECT_EQ(archive.size(), 4 + s.size);
+  if (c.fits) {
+    // Read as written, the fields give the picture itself.
+    ASSERT_NO_THROW(s = decodeSprite(archive, 4));
+    EXPECT_EQ("", compare(s, c.picture));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PixbakeFit,
+    ::testing::Values(
+        FitCase{"Largest", withRun(Picture(255, 127, KEY), 63, 31, 93), true},
+        FitCase{"Width256", withRun(Picture(256, 10, KEY), 0, 0, 0), false},
+        FitCase{"Height128", withRun(Picture(10, 128, KEY), 0, 0, 0), false},
+        FitCase{"Column63", withRun(Picture(70, 10, KEY), 63, 0, 0), true},
+        FitCase{"Column64", withRun(Picture(70, 10, KEY), 64, 0, 0), false},
+        FitCase{"StartRow31", withRun(Picture(4, 40, KEY), 1, 31, 31), true},
+        FitCase{"StartRow32", withRun(Picture(4, 40, KEY), 1, 32, 32), false},
+        FitCase{"Run63", withRun(Picture(4, 70, KEY), 1, 0, 62), true},
+        FitCase{"Run64", withRun(Picture(4, 70, KEY), 1, 0, 63), false},
+        // A column without a visible pixel between two with one is stored whole: its run is
+        // the picture's height.
+        FitCase{"GapIn63Rows", withRun(withRun(Picture(3, 63, KEY), 0, 0, 0), 2, 0, 0), true},
+        FitCase{"GapIn64Rows", withRun(withRun(Picture(3, 64, KEY), 0, 0, 0), 2, 0, 0), false}),
+    [](const auto& p) { return p.param.name; });
+
 // Head positions have 16 bits: a record may start at 65535 at the latest. Every image of a case
 // has one record size, so whatever the listing order, the record of image k starts at k * size.
 struct LimitCase {
@@ -698,6 +762,9 @@ TEST_P(PixbakeLimit, NoRecordStartsPastByte65535) {
   std::vector<std::string> out;
   for (int i = 0; i < c.images && (c.stop < 0 || i <= c.stop); ++i) {
     out.push_back("Processing " + names[static_cast<std::size_t>(i)] + ":  " + c.report);
+    // Records this large pass the fields' limits: written all the same, with a warning.
+    out.push_back("Warning: " + names[static_cast<std::size_t>(i)] +
+                  " does not fit the sprite format; the game cannot decode it");
     out.push_back("Warning: no id for " + names[static_cast<std::size_t>(i)]);
   }
   if (c.stop >= 0) {
