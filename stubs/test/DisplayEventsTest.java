@@ -99,10 +99,10 @@ public class DisplayEventsTest {
         expect("numAlphaLevels", display.numAlphaLevels(), 256);
         expect("vibrate", display.vibrate(100), true);
         expect("flashBacklight", display.flashBacklight(0), true);
-        int[] specifiers = {Display.COLOR_BACKGROUND, Display.COLOR_FOREGROUND,
+        int[] kinds = {Display.COLOR_BACKGROUND, Display.COLOR_FOREGROUND,
             Display.COLOR_HIGHLIGHTED_BACKGROUND, Display.COLOR_HIGHLIGHTED_FOREGROUND,
             Display.COLOR_BORDER, Display.COLOR_HIGHLIGHTED_BORDER};
-        for (int s : specifiers) {
+        for (int s : kinds) {
             int color = display.getColor(s);
             expect("getColor(" + s + ") is 0xRRGGBB", color & 0xff000000, 0);
         }

@@ -65,11 +65,11 @@ public class Display {
         }
     }
 
-    public int getColor(int colorSpecifier) {
-        if (colorSpecifier < COLOR_BACKGROUND || colorSpecifier > COLOR_HIGHLIGHTED_BORDER) {
+    public int getColor(int colorKind) {
+        if (colorKind < COLOR_BACKGROUND || colorKind > COLOR_HIGHLIGHTED_BORDER) {
             throw new IllegalArgumentException();
         }
-        return COLORS[colorSpecifier];
+        return COLORS[colorKind];
     }
 
     public int getBorderStyle(boolean highlighted) {
