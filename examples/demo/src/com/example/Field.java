@@ -118,14 +118,24 @@ final class Field extends GameCanvas implements Runnable {
     public void run() {
         Graphics g = getGraphics();
         while (loop == Thread.currentThread()) {
-            step(getKeyStates());
-            draw(g);
+            // The phone may paint the canvas from the buffer at any time (when it is shown, say):
+            // a frame is drawn whole under the lock that paint takes, so no half frame shows.
+            synchronized (this) {
+                step(getKeyStates());
+                draw(g);
+            }
             flushGraphics();
             try {
                 Thread.sleep(FRAME_MILLIS);
             } catch (InterruptedException e) {
                 return;
             }
+        }
+    }
+
+    public void paint(Graphics g) {
+        synchronized (this) {
+            super.paint(g);
         }
     }
 
