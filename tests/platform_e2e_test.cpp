@@ -140,16 +140,16 @@ class GameBuild : public e2e::DirParamTest<GameCase> {
     ASSERT_TRUE(fs::exists(KVTOOLS_BIN "/preverify")) << "the tool stand-ins are not built";
   }
 
-  // Copies the project into the test's directory with the platform's API jars in lib/, as a
-  // project carries its SDK's jars, and has its KVMakefile name this machine's compiler (with
-  // warnings) and ProGuard.
+  // Copies the project into the test's directory with the platform's API jars and the sprite
+  // loader in lib/, as a project carries its SDK's jars, and has its KVMakefile name this
+  // machine's compiler (with warnings) and ProGuard.
   void setUpProject(const Project& p) const {
     fs::copy(fs::path(KV_SOURCE_DIR) / p.dir, dir(), fs::copy_options::recursive);
     // A developer's build in the source tree would leave suites that the test must not find.
     fs::remove_all(at("deploy"));
     fs::remove_all(at("kvbuild"));
     fs::create_directories(at("lib"));
-    for (const char* jar : {"cldcapi.jar", "midpapi.jar"}) {
+    for (const char* jar : {"cldcapi.jar", "midpapi.jar", "spritearchive.jar"}) {
       fs::copy_file(fs::path(KVTOOLS_LIB) / jar, at("lib") / jar,
                     fs::copy_options::overwrite_existing);
     }
