@@ -108,8 +108,8 @@ bool readStream(Stream& s, const LineFilter& filter) {
   return true;
 }
 
+// Standard output is flushed by the caller, as for every command.
 int spawnFiltered(const std::string& command, const LineFilter& filter) {
-  std::fflush(stdout);
   std::fflush(stderr);
   const bool merged = sameFile(STDOUT_FILENO, STDERR_FILENO);
   int out[2];

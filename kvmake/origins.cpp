@@ -7,11 +7,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <utility>
 
 namespace kvmake {
 namespace {
 
 const std::string_view STAGED = "kvbuild/src/";
+
+// How the compilers put a line number after a file name: between these two.
+constexpr std::pair<std::string_view, std::string_view> LINE_FORMS[] = {
+    {":", ":"},           // javac, and ecj's -Xemacs form
+    {" (at line ", ")"},  // ecj
+};
 
 // Reads the decimal number at the start of `text` into `value`. Returns its length: 0 when there
 // is none (or it is too large).
@@ -93,16 +100,13 @@ void SourceOrigins::preprocessed(const std::string& staged, const std::string& s
 
 std::string SourceOrigins::nextLineMap() { return "kvbuild/lines/" + std::to_string(++lineMaps_); }
 
-std::optional<std::string> SourceOrigins::sourceOf(std::string_view staged) const {
-  const auto it = origins_.find(staged);
-  if (it == origins_.end()) return std::nullopt;
-  return it->second.source;
-}
-
 std::optional<SourcePlace> SourceOrigins::find(std::string_view staged, long long line) {
   const auto it = origins_.find(staged);
   if (it == origins_.end()) return std::nullopt;
-  Origin& origin = it->second;
+  return placeOf(it->second, line);
+}
+
+SourcePlace SourceOrigins::placeOf(Origin& origin, long long line) {
   if (!origin.lineMap.empty() && !origin.loaded) {
     origin.runs = readLineMap(origin.lineMap);
     origin.loaded = true;
@@ -134,27 +138,24 @@ std::string SourceOrigins::rewriteAt(std::string_view line, std::size_t at) {
   for (std::size_t dot = rest.find(".java"); dot != std::string_view::npos;
        dot = rest.find(".java", dot + 1)) {
     const std::string_view staged = rest.substr(0, dot + 5);
-    const std::optional<std::string> source = sourceOf(staged);
-    if (!source) continue;
+    const auto it = origins_.find(staged);
+    if (it == origins_.end()) continue;
     std::string_view after = rest.substr(staged.size());
-    std::string place;
     const auto name = [&](const std::string& path) {
       return absolute && !path.starts_with('/') ? prefix + path : path;
     };
-    long long lineNumber = 0;
-    std::size_t n = 0;
-    if (after.starts_with(':') && (n = number(after.substr(1), lineNumber)) > 0 &&
-        after.substr(1 + n, 1) == ":") {
-      const SourcePlace p = *find(staged, lineNumber);  // javac's "<file>:<line>:"
-      place = name(p.path) + ":" + std::to_string(p.line);
-      after.remove_prefix(1 + n);
-    } else if (after.starts_with(" (at line ") && (n = number(after.substr(10), lineNumber)) > 0 &&
-               after.substr(10 + n, 1) == ")") {
-      const SourcePlace p = *find(staged, lineNumber);  // ecj's "<file> (at line <line>)"
-      place = name(p.path) + " (at line " + std::to_string(p.line);
-      after.remove_prefix(10 + n);
-    } else {
-      place = name(*source);
+    // The line number stands between `open` and `close`: javac's "<file>:<line>:", ecj's
+    // "<file> (at line <line>)". Without one the header names only the file.
+    std::string place = name(it->second.source);
+    for (const auto& [open, close] : LINE_FORMS) {
+      long long lineNumber = 0;
+      const std::size_t n =
+          after.starts_with(open) ? number(after.substr(open.size()), lineNumber) : 0;
+      if (n == 0 || after.substr(open.size() + n, 1) != close) continue;
+      const SourcePlace p = placeOf(it->second, lineNumber);
+      place = name(p.path) + std::string(open) + std::to_string(p.line);
+      after.remove_prefix(open.size() + n);
+      break;
     }
     return std::string(line.substr(0, at)) + place + std::string(after);
   }

@@ -33,8 +33,6 @@ class SourceOrigins {
   // A path for the next line map, unused so far in this build: "kvbuild/lines/<n>".
   std::string nextLineMap();
 
-  // The file that `staged` was staged from, or nothing when it was not staged.
-  std::optional<std::string> sourceOf(std::string_view staged) const;
   // Where line `line` of `staged` came from, or nothing when `staged` was not staged.
   std::optional<SourcePlace> find(std::string_view staged, long long line);
 
@@ -61,7 +59,9 @@ class SourceOrigins {
     bool loaded = false;
     std::vector<Run> runs = {};
   };
-  // The header's file at `at` in `line`, if it is a staged one: its end and what it names.
+  // Where line `line` of the file staged as `origin` came from, its line map read on first use.
+  static SourcePlace placeOf(Origin& origin, long long line);
+  // `line` with the staged file that its header names from `at` on replaced, if it is one.
   std::string rewriteAt(std::string_view line, std::size_t at);
 
   std::map<std::string, Origin, std::less<>> origins_;
