@@ -80,6 +80,13 @@ class BitWriter {
   // cannot be written.
   bool save(const std::string& path = DATA_PATH);
 
+  // Drops the bytes from `size` on (a byte count at most dataSize(), taken where no bit was
+  // pending, as at the start of a record): takes back a record that is not to be kept.
+  void truncate(int size) {
+    assert(pendingBits_ == 0 && size >= 0 && static_cast<std::size_t>(size) <= size_);
+    size_ = static_cast<std::size_t>(size);
+  }
+
   // The completed bytes of the stream, valid until the next write or save, and their count.
   std::span<const std::uint8_t> dataBytes() const { return {buf_.get(), size_}; }
   int dataSize() const { return static_cast<int>(size_); }

@@ -185,7 +185,8 @@ Surface convert(SDL_Surface* image) {
 
 // Encodes the converted surface: straight from its memory when its rows lie end to end, as they
 // do for a new 32-bit surface, else from a copy of its rows.
-std::optional<Record> encodeSurface(BitWriter& out, SDL_Surface* surface) {
+std::optional<Record> encodeSurface(BitWriter& out, SDL_Surface* surface,
+                                    const PlaceRecord& place) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return std::nullopt;
   const int width = surface->w;
   const int height = surface->h;
@@ -193,8 +194,8 @@ std::optional<Record> encodeSurface(BitWriter& out, SDL_Surface* surface) {
   const std::size_t count = static_cast<std::size_t>(width) * height;
   std::optional<Record> offset;
   if (surface->pitch == width * static_cast<int>(sizeof(std::uint32_t))) {
-    offset =
-        encodePixels(out, {reinterpret_cast<const std::uint32_t*>(bytes), count}, width, height);
+    offset = encodePixels(out, {reinterpret_cast<const std::uint32_t*>(bytes), count}, width,
+                          height, place);
   } else {
     std::vector<std::uint32_t> pixels(count);
     for (int y = 0; y < height; ++y) {
@@ -202,7 +203,7 @@ std::optional<Record> encodeSurface(BitWriter& out, SDL_Surface* surface) {
                   bytes + static_cast<std::size_t>(y) * surface->pitch,
                   static_cast<std::size_t>(width) * sizeof(std::uint32_t));
     }
-    offset = encodePixels(out, pixels, width, height);
+    offset = encodePixels(out, pixels, width, height, place);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return offset;
@@ -224,7 +225,8 @@ std::optional<PngSize> pngHeaderSize(std::string_view head) {
   return PngSize{bigEndian(16), bigEndian(20)};
 }
 
-std::optional<int> processImage(BitWriter& out, const std::string& filename) {
+std::optional<int> processImage(BitWriter& out, const std::string& filename,
+                                const PlaceRecord& place) {
   if (!isPng(filename)) {
     util::say("Not a PNG");
     return std::nullopt;
@@ -273,7 +275,7 @@ std::optional<int> processImage(BitWriter& out, const std::string& filename) {
     util::say("Cannot convert image!");
     return std::nullopt;
   }
-  const std::optional<Record> record = encodeSurface(out, converted.get());
+  const std::optional<Record> record = encodeSurface(out, converted.get(), place);
   if (!record) return std::nullopt;
   // Written all the same, byte for byte as always; the artist learns which sprite to change.
   if (!record->fits) {
@@ -284,7 +286,7 @@ std::optional<int> processImage(BitWriter& out, const std::string& filename) {
 }
 
 std::optional<Record> encodePixels(BitWriter& out, std::span<const std::uint32_t> pixels, int width,
-                                   int height) {
+                                   int height, const PlaceRecord& place) {
   const IndexedImage image = indexPixels(pixels, width, height);
   const int count = static_cast<int>(paletteEntries(image.palette.get()).size());
   if (count > MAX_COLORS) {
@@ -294,8 +296,11 @@ std::optional<Record> encodePixels(BitWriter& out, std::span<const std::uint32_t
   const int indexBits = bitsFor(count);
   const int offset = out.dataSize();
   const bool fits = writeRecord(out, image, columnRange(image.columns), indexBits);
-  std::printf("%i colors = %i bits, total %i bytes\n", count, indexBits, out.dataSize() - offset);
-  return Record{offset, fits};
+  const int kept = place ? place(out, offset) : offset;
+  // The total is what the image added to the stream: nothing when an earlier record serves it.
+  std::printf("%i colors = %i bits, total %i bytes%s\n", count, indexBits, out.dataSize() - offset,
+              kept == offset ? "" : " (shared)");
+  return Record{kept, fits};
 }
 
 }  // namespace pixbake

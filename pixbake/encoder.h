@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,13 +24,20 @@ class BitWriter;  // bitwriter.h
 // Where pixbake reads the images, relative to its working directory.
 inline constexpr const char* IMAGES_DIR = "../../images";
 
+// Settles where a record just written to `out` at `offset` is kept, before its report's total is
+// printed: returns the offset a head entry is to point at. pixbake --share hands in one that takes
+// a record identical to an earlier one back off the stream and returns the earlier offset; the
+// report then counts 0 bytes for it. Without one, every record stays where it was written.
+using PlaceRecord = std::function<int(BitWriter& out, int offset)>;
+
 // Encodes IMAGES_DIR/<filename> onto `out`, which holds whole bytes (as every record leaves it):
 // prints the column and colour reports (and a warning naming the file when the game cannot read
 // the record back) and returns the byte offset of the record in `out`, or prints one failure line
 // and returns nothing, leaving `out` as it was. Only a regular file is read (anything else cannot
 // be opened), and a PNG whose header gives a size beyond the limits is refused before its pixels
-// are decoded.
-std::optional<int> processImage(BitWriter& out, const std::string& filename);
+// are decoded. `place`, when given, settles the offset returned.
+std::optional<int> processImage(BitWriter& out, const std::string& filename,
+                                const PlaceRecord& place = {});
 
 // The width and height in a PNG file's header.
 struct PngSize {
@@ -55,9 +63,9 @@ struct Record {
 
 // Encodes converted pixels (red in bits 0-7, green 8-15, blue 16-23; `pixels` holds width x
 // height values, row by row; width and height at least 1) as processImage does once the image
-// is loaded and converted: checks the colour limit, writes the record, prints the reports.
-// Returns the record written, or nothing when none was.
+// is loaded and converted: checks the colour limit, writes the record, lets `place` (when given)
+// settle its offset, prints the reports. Returns the record written, or nothing when none was.
 std::optional<Record> encodePixels(BitWriter& out, std::span<const std::uint32_t> pixels, int width,
-                                   int height);
+                                   int height, const PlaceRecord& place = {});
 
 }  // namespace pixbake

@@ -16,6 +16,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace pixbake {
 
@@ -55,12 +57,73 @@ class SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
+constexpr const char* USAGE = "usage: pixbake [--share]";
+
+// What the command line asks for.
+struct CommandLine {
+  bool share = false;  // identical records stored once
+  bool help = false;   // print the usage line and nothing else
+};
+
+struct Option {
+  std::string_view word;  // matched exactly, case included
+  void (*apply)(CommandLine&);
+  bool last;  // the words after it are not looked at
+};
+
+constexpr Option OPTIONS[] = {
+    {"--help", [](CommandLine& line) { line.help = true; }, true},
+    {"--share", [](CommandLine& line) { line.share = true; }, false},
+};
+
+CommandLine readArguments(const std::vector<std::string>& args) {
+  CommandLine line;
+  for (const std::string& arg : args) {
+    const Option* option = nullptr;
+    for (const Option& o : OPTIONS) {
+      if (o.word == arg) option = &o;
+    }
+    if (option == nullptr) {
+      // pixbake has always ignored its arguments; it still does, but a misspelt --share would
+      // otherwise pack every record without a word.
+      util::say("Warning: unknown option '" + arg + "' ignored");
+      continue;
+    }
+    option->apply(line);
+    if (option->last) break;
+  }
+  return line;
+}
+
+// The records kept on the stream, by their bytes, for --share: the offset of each; and how many
+// images were given an earlier record, with the bytes their own records would have taken.
+struct SharedRecords {
+  std::unordered_map<std::string, int> offsets;
+  int shared = 0;
+  long long savedBytes = 0;
+
+  // Keeps the record at `offset`, the last one on `out`, unless an identical one is there
+  // already: then takes it back off the stream and returns the earlier one's offset.
+  int place(BitWriter& out, int offset) {
+    const std::span<const std::uint8_t> bytes = out.dataBytes().subspan(offset);
+    const auto [at, added] = offsets.try_emplace(
+        std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), offset);
+    if (added) return offset;
+    ++shared;
+    savedBytes += static_cast<long long>(bytes.size());
+    out.truncate(offset);
+    return at->second;
+  }
+};
+
 // What one run builds up in memory: the data stream, the head entries and how many images were
 // encoded (the archive's count byte). Nothing reaches a file until the whole run has succeeded.
 struct Run {
   BitWriter data;
   std::string head;
   int images = 0;
+  // Set with --share.
+  std::optional<SharedRecords> records;
 };
 
 // Positions in the head have 16 bits: a record that starts later could never be found.
@@ -76,16 +139,23 @@ void addEntryInfo(Run& run, const std::string& filename, int pos) {
 }
 
 // Encodes every entry of `dir` whose name does not start with ".", in listing order, onto the
-// data stream, counts it and adds its head entry. Returns false, with the message printed, when a
-// record starts where the head cannot point to.
+// data stream, counts it and adds its head entry; with --share, a record that is already there
+// is taken back and the entry points at the earlier one. Returns false, with the message
+// printed, when a record starts where the head cannot point to.
 bool processDir(Run& run, DIR* dir) {
+  PlaceRecord place;
+  if (run.records) {
+    place = [&records = *run.records](BitWriter& out, int offset) {
+      return records.place(out, offset);
+    };
+  }
   while (const dirent* e = ::readdir(dir)) {
     const std::string name = e->d_name;
     // Also the directory's own "." and "..".
     if (name.empty() || name[0] == '.') continue;
     util::say("Processing %s:  ", name);
     // Entries that were not encoded get no head entry, so the count byte always matches it.
-    const std::optional<int> pos = processImage(run.data, name);
+    const std::optional<int> pos = processImage(run.data, name, place);
     if (!pos) continue;
     if (*pos > MAX_POSITION) {
       util::say("Error: sprite data passes 65535 bytes at " + name +
@@ -133,7 +203,12 @@ bool writeOutputs(const Run& run, util::OutputFile& head) {
 
 }  // namespace
 
-int runPixbake() {
+int runPixbake(const std::vector<std::string>& args) {
+  const CommandLine line = readArguments(args);
+  if (line.help) {
+    util::say(USAGE);
+    return 0;
+  }
   SdlSession sdl;
   if (!parseTiles()) util::say("Warning: cannot read %s\n", TILES_PATH);
 
@@ -151,7 +226,12 @@ int runPixbake() {
     return 1;
   }
   Run run;
+  if (line.share) run.records.emplace();
   if (!processDir(run, dir.get())) return 1;
+  if (run.records) {
+    std::printf("Shared %i identical records, saved %lli bytes\n", run.records->shared,
+                run.records->savedBytes);
+  }
   if (run.images > MAX_IMAGES) {
     util::say("Error: more than 255 images!");
     return 1;

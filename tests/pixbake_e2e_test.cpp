@@ -20,11 +20,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -235,8 +237,8 @@ class Pixbake : public e2e::DirTest {
     return names;
   }
 
-  Result run() const {
-    Result r = e2e::runIn(at(WORK), PIXBAKE_PATH, {});
+  Result run(const std::vector<std::string>& args = {}) const {
+    Result r = e2e::runIn(at(WORK), PIXBAKE_PATH, args);
     EXPECT_FALSE(r.timedOut) << "pixbake did not finish";
     EXPECT_EQ(0, r.signal) << "pixbake was ended by a signal";
     EXPECT_EQ("", r.err) << "something wrote to standard error";
@@ -592,6 +594,250 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SignalCase{"InterruptBeforeTheData", SIGINT, "game/tools/pixbake/data"},
                       SignalCase{"TerminateBeforeTheArchive", SIGTERM, "Zubrin/res/grr"}),
     [](const auto& p) { return p.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// The command line
+
+// The words pixbake is given: --help stops before anything is read or written; an unknown word
+// is warned about and the run goes on as without it.
+struct ArgsCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string before;  // the lines printed before the run's own, or its whole output with --help
+  bool packs;
+};
+
+void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.name; }
+
+class PixbakeArgs : public Pixbake, public ::testing::WithParamInterface<ArgsCase> {};
+
+TEST_P(PixbakeArgs, ArePackedAsWithoutThemOrOnlyHelp) {
+  const ArgsCase& c = GetParam();
+  tiles("gfx 3 a.png\n");
+  image("a.png", PIC_A);
+  oldOutputs();
+  const Result r = run(c.args);
+  EXPECT_EQ(0, r.status);
+  if (c.packs) {
+    EXPECT_EQ(c.before + lines({"Processing a.png:  " + REPORT_A}), r.out);
+    EXPECT_EQ(hex("\x01" + bytes("03 00 00") + RECORD_A), hex(read(ARCHIVE)));
+  } else {
+    EXPECT_EQ(c.before, r.out);
+    EXPECT_EQ("old head", work("head"));
+    EXPECT_EQ("old data", work("data"));
+    EXPECT_EQ("old archive", read(ARCHIVE));
+  }
+  EXPECT_EQ(std::vector<std::string>{}, leftovers());
+}
+
+const std::string USAGE = "usage: pixbake [--share]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, PixbakeArgs,
+    ::testing::Values(
+        ArgsCase{"Help", {"--help"}, USAGE, false},
+        ArgsCase{"HelpAfterAnUnknownWord",
+                 {"-h", "--help"},
+                 "Warning: unknown option '-h' ignored\n" + USAGE,
+                 false},
+        // The words after --help are not looked at.
+        ArgsCase{"HelpBeforeAnUnknownWord", {"--help", "--shrae"}, USAGE, false},
+        ArgsCase{"MisspeltShare", {"--shrae"}, "Warning: unknown option '--shrae' ignored\n", true},
+        ArgsCase{"EveryUnknownWord",
+                 {"images", "", "-SHARE"},
+                 "Warning: unknown option 'images' ignored\nWarning: unknown option '' ignored\n"
+                 "Warning: unknown option '-SHARE' ignored\n",
+                 true}),
+    [](const auto& p) { return p.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Sharing identical records
+
+// Images packed with --share, and which of them must share one record: those with the same
+// label. The run without --share is the reference: the images of a label must have identical
+// records there, and the shared archive is that archive with the records of each label's later
+// images (in listing order) dropped and their head entries pointing at the first one's.
+struct ShareCase {
+  std::string name;
+  std::vector<std::pair<std::string, Picture>> images;
+  std::vector<std::string> labels;  // one per image
+};
+
+void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
+
+class PixbakeShare : public Pixbake, public ::testing::WithParamInterface<ShareCase> {};
+
+// The report of one image: what follows "Processing NAME:  " up to the byte count.
+std::string reportPrefix(const std::string& line) { return line.substr(0, line.rfind("total ")); }
+
+TEST_P(PixbakeShare, IdenticalRecordsAreStoredOnce) {
+  const ShareCase& c = GetParam();
+  std::string table;
+  std::map<std::string, std::string> labelOf;
+  for (std::size_t i = 0; i < c.images.size(); ++i) {
+    image(c.images[i].first, c.images[i].second);
+    table += "gfx " + std::to_string(20 + i) + " " + c.images[i].first + "\n";
+    labelOf[c.images[i].first] = c.labels[i];
+  }
+  tiles(table);
+
+  // Without --share: every record appended, one after the other.
+  const Result plain = run();
+  ASSERT_EQ(0, plain.status) << plain.out;
+  EXPECT_EQ(std::string::npos, plain.out.find("shared")) << plain.out;
+  EXPECT_EQ(std::string::npos, plain.out.find("Shared")) << plain.out;
+  const std::string plainHead = work("head");
+  const std::string plainData = work("data");
+  const std::vector<std::string> names = listing();
+  ASSERT_EQ(3 * names.size(), plainHead.size());
+  std::map<std::string, std::string> recordOf;
+  std::size_t offset = 0;
+  for (std::size_t e = 0; e < names.size(); ++e) {
+    EXPECT_EQ(offset, static_cast<unsigned char>(plainHead[3 * e + 1]) +
+                          256u * static_cast<unsigned char>(plainHead[3 * e + 2]));
+    Sprite s;
+    ASSERT_NO_THROW(s = decodeSprite(plainData, offset)) << names[e];
+    recordOf[names[e]] = plainData.substr(offset, s.size);
+    offset += s.size;
+  }
+  ASSERT_EQ(plainData.size(), offset);
+
+  // With --share: the expected archive and lines, from the plain run and the labels.
+  const std::vector<std::string> plainLines = [&plain] {
+    std::vector<std::string> ls;
+    for (std::size_t from = 0; from < plain.out.size();) {
+      const std::size_t end = plain.out.find('\n', from);
+      ls.push_back(plain.out.substr(from, end - from));
+      from = end + 1;
+    }
+    return ls;
+  }();
+  ASSERT_EQ(names.size(), plainLines.size()) << plain.out;
+  std::map<std::string, std::size_t> positionOf;  // of each label's record
+  std::string head, data;
+  std::vector<std::string> out;
+  int shared = 0;
+  std::size_t saved = 0;
+  for (std::size_t e = 0; e < names.size(); ++e) {
+    const std::string& label = labelOf[names[e]];
+    const std::string& record = recordOf[names[e]];
+    const auto [at, first] = positionOf.try_emplace(label, data.size());
+    if (first) {
+      data += record;
+      out.push_back(plainLines[e]);
+    } else {
+      // The label's images must be one record, or the case itself is wrong.
+      EXPECT_EQ(hex(data.substr(at->second, record.size())), hex(record)) << names[e];
+      ++shared;
+      saved += record.size();
+      out.push_back(reportPrefix(plainLines[e]) + "total 0 bytes (shared)");
+    }
+    head += plainHead.substr(3 * e, 1);
+    head += static_cast<char>(at->second & 0xFF);
+    head += static_cast<char>(at->second >> 8);
+  }
+  out.push_back("Shared " + std::to_string(shared) + " identical records, saved " +
+                std::to_string(saved) + " bytes");
+
+  const Result r = run({"--share"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(lines(out), r.out);
+  EXPECT_EQ(hex(head), hex(work("head")));
+  EXPECT_EQ(hex(data), hex(work("data")));
+  EXPECT_EQ(hex(static_cast<char>(names.size()) + head + data), hex(read(ARCHIVE)));
+  // Every head entry leads to its own image.
+  for (std::size_t e = 0; e < names.size(); ++e) {
+    SCOPED_TRACE(names[e]);
+    const Picture& p = std::find_if(c.images.begin(), c.images.end(), [&](const auto& i) {
+                         return i.first == names[e];
+                       })->second;
+    const SpriteGeometry full = geometryFor(p);
+    Sprite s;
+    ASSERT_NO_THROW(s = decodeSprite(data, positionOf[labelOf[names[e]]], &full));
+    EXPECT_EQ("", compare(s, p));
+  }
+}
+
+// A picture of `width` x 3 pixels showing one red pixel at (1, 1), the others of two key colours:
+// the second at (x, y), the first everywhere else.
+Picture dotIn(int x, int y, int width = 3) {
+  Picture p(width, 3, KEY);
+  p.at(1, 1) = RED;
+  p.at(x, y) = Rgba{240, 12, 250};
+  return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, PixbakeShare,
+    ::testing::Values(
+        // Under other names and ids, also more than once and between others.
+        ShareCase{"Copies",
+                  {{"a.png", PIC_A},
+                   {"b.png", PIC_B},
+                   {"c.png", PIC_A},
+                   {"d.png", PIC_A},
+                   {"e.png", PIC_B},
+                   {"f.png", Picture(2, 2, GREEN)}},
+                  {"A", "B", "A", "A", "B", "F"}},
+        ShareCase{"NothingAlike", {{"a.png", PIC_A}, {"b.png", PIC_B}}, {"A", "B"}},
+        // Colours alike in their top six bits are stored alike.
+        ShareCase{
+            "LowBitsOfColours",
+            {{"a.png", Picture(8, 4, Rgba{8, 20, 28})}, {"b.png", Picture(8, 4, Rgba{11, 23, 31})}},
+            {"X", "X"}},
+        // The second key colour above the visible run is in neither record's columns, and comes
+        // second in both palettes.
+        ShareCase{"KeyColoursOutsideTheRuns",
+                  {{"a.png", dotIn(2, 0)}, {"b.png", dotIn(1, 0)}},
+                  {"X", "X"}},
+        // The same visible pixel, but another width, or the key colours in another order in the
+        // palette: the records differ.
+        ShareCase{"AWiderMargin", {{"a.png", dotIn(2, 0)}, {"b.png", dotIn(2, 0, 4)}}, {"A", "B"}},
+        ShareCase{"KeyColoursInAnotherOrder",
+                  {{"a.png", dotIn(2, 0)}, {"b.png", dotIn(0, 0)}},
+                  {"A", "B"}}),
+    [](const auto& p) { return p.param.name; });
+
+// Sharing only takes records away, so images whose records would pass the last position a head
+// can hold fit with --share when they repeat.
+TEST_F(Pixbake, SharedRecordsStayWithinThePositionLimit) {
+  // About 24 KB each: the third record would start past byte 48000, the fourth past 65535.
+  Picture rich(120, 120, KEY);
+  for (std::size_t i = 0; i < rich.pixels.size(); ++i) {
+    const int c = static_cast<int>(i * 7 % 2048);
+    rich.pixels[i] = Rgba{static_cast<std::uint8_t>(4 * (c % 64)),
+                          static_cast<std::uint8_t>(4 * (c / 64) + 16), 0};
+  }
+  tiles("gfx 1 r1.png\ngfx 2 r2.png\ngfx 3 r3.png\ngfx 4 r4.png\n");
+  for (const char* name : {"r1.png", "r2.png", "r3.png", "r4.png"}) image(name, rich);
+  oldOutputs();
+  Result r = run();
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.out.find("Error: sprite data passes 65535 bytes at ")) << r.out;
+  EXPECT_EQ("old archive", read(ARCHIVE));
+
+  r = run({"--share"});
+  EXPECT_EQ(0, r.status) << r.out;
+  const std::string data = work("data");
+  const SpriteGeometry full = geometryFor(rich);
+  Sprite s;
+  ASSERT_NO_THROW(s = decodeSprite(data, 0, &full));
+  EXPECT_GT(s.size, 22000u);
+  EXPECT_EQ(s.size, data.size());
+  // Every image under its own id, at position 0.
+  const std::string head = work("head");
+  ASSERT_EQ(12u, head.size());
+  std::string ids;
+  for (std::size_t e = 0; e < head.size(); e += 3) {
+    ids += head[e];
+    EXPECT_EQ(hex(bytes("00 00")), hex(head.substr(e + 1, 2)));
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(hex(bytes("01 02 03 04")), hex(ids));
+  EXPECT_NE(std::string::npos, r.out.find("Shared 3 identical records, saved " +
+                                          std::to_string(3 * s.size) + " bytes\n"))
+      << r.out;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Round trips

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -153,8 +154,9 @@ class SpriteLoader : public e2e::DirTest {
     return r;
   }
 
-  // Packs `pictures` with pixbake, each under its id, and returns the archive.
-  std::string pack(const std::vector<std::pair<int, Picture>>& pictures) const {
+  // Packs `pictures` with pixbake, given `args`, each under its id, and returns the archive.
+  std::string pack(const std::vector<std::pair<int, Picture>>& pictures,
+                   const std::vector<std::string>& args = {}) const {
     fs::create_directories(at("game/tools/pixbake"));
     fs::create_directories(at("game/images"));
     fs::create_directories(at("Zubrin/res"));
@@ -167,7 +169,7 @@ class SpriteLoader : public e2e::DirTest {
     write("vivevoziv/tiles.txt", tiles);
     ::unsetenv("DISPLAY");
     ::unsetenv("SDL_VIDEODRIVER");
-    const Result r = e2e::runIn(at("game/tools/pixbake"), PIXBAKE_PATH, {});
+    const Result r = e2e::runIn(at("game/tools/pixbake"), PIXBAKE_PATH, args);
     EXPECT_EQ(0, r.status) << r.out;
     EXPECT_EQ(std::string::npos, r.out.find("Warning")) << r.out;
     return read("Zubrin/res/grr");
@@ -219,6 +221,41 @@ TEST_F(SpriteLoader, ReadsEverySpriteAsTheDecoderDoes) {
   // just beside the key range, each channel widened from its 6 bits.
   EXPECT_NE(std::string::npos, r.out.find("\nff000000 ffffffff 00000000 00000000 00000000\n"));
   EXPECT_NE(std::string::npos, r.out.find("\nff000000 00000000 00000000 00000000 ffef10ef\n"));
+}
+
+// With --share, several head entries point at one record: the loader gives each id its sprite.
+TEST_F(SpriteLoader, ReadsSharedRecordsUnderEveryId) {
+  Picture frame(6, 5, KEY);
+  for (int y = 1; y <= 3; ++y) frame.at(2, y) = Rgba{200, 40, 0};
+  frame.at(3, 2) = Rgba{0, 0, 0};
+  Picture other = frame;
+  other.at(4, 4) = Rgba{255, 255, 255};
+
+  const std::string archive =
+      pack({{1, frame}, {2, other}, {3, frame}, {4, frame}, {5, other}}, {"--share"});
+  // Two records for five entries.
+  std::map<int, int> position;
+  for (std::size_t e = 0; e < 5; ++e) {
+    position[archive.at(1 + 3 * e)] = static_cast<unsigned char>(archive.at(2 + 3 * e)) +
+                                      256 * static_cast<unsigned char>(archive.at(3 + 3 * e));
+  }
+  EXPECT_EQ(position[1], position[3]);
+  EXPECT_EQ(position[1], position[4]);
+  EXPECT_EQ(position[2], position[5]);
+  EXPECT_NE(position[1], position[2]);
+  const std::size_t dataStart = 1 + 3 * 5;
+  EXPECT_EQ(archive.size(),
+            dataStart + decodeSprite(archive, dataStart).size +
+                decodeSprite(archive, dataStart + std::max(position[1], position[2])).size);
+
+  write("grr", archive);
+  const Result r = dump({"grr"});
+  EXPECT_EQ(expectedDump("grr", archive), r.out);
+  for (const char* line :
+       {"sprite 1 6x5 at 2,1: 2x3\n", "sprite 3 6x5 at 2,1: 2x3\n", "sprite 4 6x5 at 2,1: 2x3\n",
+        "sprite 2 6x5 at 2,1: 3x4\n", "sprite 5 6x5 at 2,1: 3x4\n"}) {
+    EXPECT_NE(std::string::npos, r.out.find(line)) << line;
+  }
 }
 
 struct DamageCase {
