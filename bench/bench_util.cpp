@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -163,6 +164,67 @@ RunResult runOnce(const Command& cmd) {
   return r;
 }
 
+double Series::best() const { return *std::min_element(values.begin(), values.end()); }
+double Series::worst() const { return *std::max_element(values.begin(), values.end()); }
+double Series::total() const {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return sum;
+}
+
+bool runContender(Contender& c) {
+  if (c.failed()) return false;
+  if (c.before) c.before();
+  RunResult r = runOnce(c.cmd);
+  c.last = r;
+  if (r.exitStatus != 0) {
+    c.failedStatus = r.exitStatus;
+    if (r.signal != 0)
+      std::printf("FAILED: %s was killed by signal %d\n", c.label.c_str(), r.signal);
+    else
+      std::printf("FAILED: %s exited with %d\n", c.label.c_str(), r.exitStatus);
+    return false;
+  }
+  c.wall.add(r.seconds);
+  c.cpu.add(r.cpuSeconds);
+  c.peakRssKb = std::max(c.peakRssKb, r.maxRssKb);
+  return true;
+}
+
+bool runInterleaved(const std::vector<Contender*>& contenders, int runs, double budgetSeconds) {
+  bool ok = true;
+  double spent = 0;
+  for (int i = 0; i < runs && ok; ++i) {
+    if (i > 0 && budgetSeconds > 0 && spent >= budgetSeconds) break;
+    for (Contender* c : contenders) {
+      ok = runContender(*c) && ok;
+      spent += c->last.seconds;
+    }
+  }
+  return ok;
+}
+
+void printTimesHeading(int labelWidth) {
+  std::printf("%-*s %5s %9s %9s %9s\n", labelWidth, "", "runs", "best s", "worst s", "CPU s");
+}
+
+void printTimes(const Contender& c, int labelWidth) {
+  if (c.wall.empty()) {
+    std::printf("%-*s %5s %9s\n", labelWidth, c.label.c_str(), "-", "failed");
+    return;
+  }
+  // The CPU time of the run with the best wall clock time would favour no one; the best of the
+  // CPU times is as steady a figure and the one that is compared.
+  std::printf("%-*s %5zu %9.3f %9.3f %9.3f\n", labelWidth, c.label.c_str(), c.wall.values.size(),
+              c.wall.best(), c.wall.worst(), c.cpu.best());
+}
+
+void useCLocale() {
+  ::setenv("LC_ALL", "C", 1);
+  ::setenv("LANG", "C", 1);
+  ::unsetenv("LANGUAGE");
+}
+
 std::string findProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
@@ -200,6 +262,13 @@ long long fileSize(const std::string& path) {
   std::error_code ec;
   auto size = fs::file_size(path, ec);
   return ec ? -1 : static_cast<long long>(size);
+}
+
+bool copyTree(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  return !ec;
 }
 
 TempDir::TempDir(const std::string& prefix, bool keep) : keep_(keep) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,51 @@ RunResult runOnce(const Command& cmd);
 // The user and system time of a resource usage report, in seconds.
 double cpuSeconds(const struct rusage& usage);
 
+// ---------------------------------------------------------------------------------------------
+// Timing contenders against each other
+
+// The best and the worst of a series of figures.
+struct Series {
+  std::vector<double> values;
+  void add(double v) { values.push_back(v); }
+  bool empty() const { return values.empty(); }
+  double best() const;
+  double worst() const;
+  double total() const;
+};
+
+// One program measured against others: its command, the wall clock and CPU times of its runs,
+// and what it must do before each run, outside the timing (remove the last run's output, stop a
+// server, ...). A contender whose run fails is not run again.
+struct Contender {
+  Contender(std::string l, Command c) : label(std::move(l)), cmd(std::move(c)) {}
+  std::string label;
+  Command cmd;
+  std::function<void()> before = nullptr;
+  Series wall, cpu;
+  long peakRssKb = 0;
+  int failedStatus = 0;  // the exit status of the run that failed (-1: killed), 0 while none did
+  RunResult last;
+  bool failed() const { return failedStatus != 0; }
+};
+
+// One run of `c`, its times added to its series. False, with a line saying so, when it failed.
+bool runContender(Contender& c);
+
+// Runs the contenders round-robin, `runs` rounds, so that drift in the machine's load hits all
+// alike; a round is left out once the rounds so far took `budgetSeconds` (0: no budget), but at
+// least one round runs. False when a run failed (the others of its round still run).
+bool runInterleaved(const std::vector<Contender*>& contenders, int runs, double budgetSeconds = 0);
+
+// The heading and the row of a table of contenders: runs, best and worst wall clock, best CPU
+// time (user + system of the program and the children it waited for).
+void printTimesHeading(int labelWidth);
+void printTimes(const Contender& c, int labelWidth);
+
+// Puts the benchmark, and so every program it starts, into the C locale whatever the user's
+// settings: a program's speed must not depend on the language of whoever measures it.
+void useCLocale();
+
 // The full path of `name` found on PATH, or "" when there is none.
 std::string findProgram(const std::string& name);
 
@@ -163,6 +209,10 @@ std::string readFile(const std::string& path);
 std::vector<std::string> readLines(const std::string& path);
 bool writeText(const std::string& path, const std::string& text);
 long long fileSize(const std::string& path);  // -1 when there is no such file
+
+// Copies the directory tree `from` to `to` (created), following no links; false when a file
+// could not be copied.
+bool copyTree(const std::string& from, const std::string& to);
 
 // A private directory named after `prefix` under TMPDIR (or /tmp), removed at the end unless it
 // is to be kept, in which case its path is printed.

@@ -43,6 +43,7 @@ using bench::readLines;
 using bench::runOnce;
 using bench::RunResult;
 using bench::section;
+using bench::Series;
 using bench::TempDir;
 using bench::writeText;
 
@@ -312,14 +313,6 @@ bool buildSuite(const Tools& t, const TempDir& tmp) {
 
 // ---------------------------------------------------------------------------------------------
 // Runs
-
-// Best and worst of a series of runs of one figure.
-struct Series {
-  std::vector<double> values;
-  void add(double v) { values.push_back(v); }
-  double best() const { return *std::min_element(values.begin(), values.end()); }
-  double worst() const { return *std::max_element(values.begin(), values.end()); }
-};
 
 // One kind of run, and what its runs measured.
 struct Contender {

@@ -8,16 +8,17 @@
 // configuration, built in debug form.
 //
 // 1. The whole build: `kvmake demo`, with qorjp's directory first on PATH.
-// 2. The floor: a /bin/sh script with the very commands kvmake runs for that build (cp for each
-//    plain source, qorjp for each .kvp, the compiler, the preverifier, printf for the manifest
-//    and the JAD, jar), made from the same listing of the project. kvmake's overhead is
-//    (build - floor) / build. Since kvmake copies plain sources without starting cp, the
-//    overhead over the floor less its cp commands is shown beside it.
+// 2. The floor: a /bin/sh script that does what kvmake must do for that build and nothing more:
+//    qorjp for each .kvp (with its line map), one cp for all plain sources (kvmake copies them
+//    itself, starting no process for them), the compiler, the preverifier, printf for the
+//    manifest and the JAD, jar; made from the same listing of the project. kvmake's overhead
+//    is (build - floor) / build.
 // 3. Where the floor's time goes: each of its commands on its own, grouped by step.
 //
 // The build and the floor are interleaved, best of N runs each, so that drift in the machine's
-// load hits both alike. Before any figure is trusted, one run of each must exit 0 and leave a
-// JAR with the same entries. The exit status does not depend on the figures.
+// load hits both alike; wall clock and CPU time (user + system of every process they waited
+// for). Before any figure is trusted, one run of each must exit 0 and leave the same JAR, entry
+// by entry and byte by byte. The exit status does not depend on the figures.
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,8 @@
 #include <vector>
 
 #include "bench_util.h"
+#include "game_project.h"
+#include "jar_contents.h"
 
 namespace {
 
@@ -38,9 +41,7 @@ namespace fs = std::filesystem;
 using bench::Command;
 using bench::fileSize;
 using bench::findProgram;
-using bench::readFile;
 using bench::readLines;
-using bench::Rng;
 using bench::runOnce;
 using bench::RunResult;
 using bench::section;
@@ -75,244 +76,21 @@ void printUsage() {
   bench::printOptionHelp(optionWords, 8);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The build: what the KVMakefile says, kept here too, so that the floor script runs the commands
-// that kvmake derives from it.
-
-const char* const CONFIG = "demo";
-const char* const JAR = "game.jar";
-const char* const MAINCLASS = "com.example.Game";
-const char* const COMPILER = "ecj -source 1.3 -target cldc1.1 -nowarn";
-const char* const CLDC = "1.1";
-const char* const MIDP = "2.0";
-const char* const TITLE = "Bench Game";
-const char* const VENDOR = "Example Games";
-const char* const VERSION = "1.2.0";
-const char* const USER_DEFINE = "SOUND";  // defined without a value, so its value is its name
-
-// The boot jars in the order of the KVMakefile; kvmake puts the newest first on class paths.
-const char* const BOOTJARS[] = {"cldcapi.jar", "midpapi.jar"};
-
-std::string bootClassPath() {
-  std::string path;
-  for (std::size_t i = std::size(BOOTJARS); i-- > 0;) {
-    if (!path.empty()) path += ':';
-    path += std::string("lib/") + BOOTJARS[i];
-  }
-  return path;
-}
-
-// The defines qorjp is handed, newest first: the settings' (cldc, midp, then the user's) come
-// before the build's (TARGET, then DEBUG) and every one is pushed in front of the others.
-std::vector<std::pair<std::string, std::string>> buildDefines() {
-  return {{"DEBUG", "DEBUG"},
-          {"TARGET", CONFIG},
-          {USER_DEFINE, USER_DEFINE},
-          {"TARGET_MIDP", MIDP},
-          {"TARGET_CLDC", CLDC}};
-}
-
-std::string kvmakefile(const std::string& preverifier) {
-  std::string jars;
-  for (const char* jar : BOOTJARS) jars += std::string(" jar = ") + jar;
-  return std::string("# Generated for the kvmake benchmark: one debug configuration.\n") +
-         "midlet {\n  title = \"" + TITLE + "\"\n  vendor = \"" + VENDOR +
-         "\"\n  version = " + VERSION + "\n}\n\ncommon {\n  win32_javac = \"" + COMPILER +
-         "\"\n  win32_preverify = \"" + preverifier +
-         "\"\n  win32_bootclasses = lib\n  bootjars {" + jars + " }\n  mainclass = " + MAINCLASS +
-         "\n  cldc = " + CLDC + "\n  midp = " + MIDP +
-         "\n  sources = src\n}\n\nconfig = " + CONFIG + " {\n  jar = " + JAR +
-         "\n  define { name = " + USER_DEFINE + " }\n}\n";
-}
-
-// ---------------------------------------------------------------------------------------------
-// The generated project
-
-struct Package {
-  const char* name;
-  const char* stem;  // class names are the stem and the source's number
-};
-
-const Package packages[] = {
-    {"com.example", "Part"},       {"com.example.world", "Actor"}, {"com.example.ui", "Panel"},
-    {"com.example.logic", "Rule"}, {"com.example.util", "Table"},
-};
-
-struct Source {
-  std::size_t package;
-  std::string name;   // the class name
-  bool preprocessed;  // a .kvp file
-};
-
-std::string packageDir(std::size_t package) {
-  std::string dir = packages[package].name;
-  std::replace(dir.begin(), dir.end(), '.', '/');
-  return dir;
-}
-
-std::string qualified(const Source& s) {
-  return std::string(packages[s.package].name) + "." + s.name;
-}
-
-// The path below src/ and below kvbuild/src/ where the source is staged.
-std::string stagedPath(const Source& s) { return packageDir(s.package) + "/" + s.name + ".java"; }
-std::string sourcePath(const Source& s) { return stagedPath(s) + (s.preprocessed ? ".kvp" : ""); }
-
-// Source 0 is the MIDlet; the others go round the packages, and one in five is a .kvp file,
-// spread so that every package has its share.
-std::vector<Source> listSources(int count) {
-  std::vector<Source> list;
-  list.push_back({0, "Game", true});
-  for (int i = 1; i < count; ++i) {
-    std::size_t package = static_cast<std::size_t>(i) % std::size(packages);
-    bool kvp = static_cast<std::size_t>(i / 5) % std::size(packages) == package;
-    list.push_back({package, packages[package].stem + std::to_string(i), kvp});
-  }
-  return list;
-}
-
-// One method of int arithmetic; in a .kvp file some of them depend on the build's defines.
-void appendUpdate(std::string& out, int index, bool kvp, Rng& rng) {
-  std::string n = std::to_string(index);
-  out += "    public int update" + n + "(int a, int b) {\n";
-  out += "        int c = a * " + std::to_string(3 + rng.below(40)) + " + b;\n";
-  out += "        int d = (c >> " + std::to_string(1 + rng.below(4)) + ") ^ " +
-         std::to_string(rng.below(1000)) + ";\n";
-  out += "        if (d > " + std::to_string(500 + rng.below(1000)) + ") {\n";
-  out += "            d = d % " + std::to_string(100 + rng.below(900)) + ";\n        }\n";
-  out += "        for (int i = 0; i < " + std::to_string(2 + rng.below(10)) + "; i++) {\n";
-  out += "            d = d + i * c - " + std::to_string(rng.below(50)) + ";\n        }\n";
-  if (kvp && index % 2 == 0) {
-    out += "//#ifdef " + std::string(USER_DEFINE) +
-           "\n        frames += " + std::to_string(1 + rng.below(9)) +
-           ";\n//#else\n        frames -= 1;\n//#endif\n";
-  } else if (kvp) {
-    out +=
-        "        #ifdef RELEASE\n        d = d & 255;\n        #else\n        d = d & 1023;\n"
-        "        #endif\n";
-  }
-  out += "        frames += d & 255;\n        return d + x - y;\n    }\n\n";
-}
-
-// A class with fields, a constructor, int arithmetic and String concatenation, whose run()
-// calls into the class listed before it, in another package.
-std::string classSource(const std::vector<Source>& list, std::size_t index, Rng& rng) {
-  const Source& s = list[index];
-  const int updates = 6 + static_cast<int>(rng.below(6));
-  std::string out = std::string("package ") + packages[s.package].name + ";\n\n";
-  out += "/** " + s.name + ": one object of the game, stepped once per frame. */\n";
-  out += "public class " + s.name + " {\n";
-  out += "    public static final String NAME = \"" + s.name + "\";\n";
-  if (s.preprocessed) {
-    out +=
-        "    public static final String TARGET = \"$TARGET$\";\n"
-        "//#ifdef DEBUG\n    private static final boolean TRACE = true;\n"
-        "//#else\n    private static final boolean TRACE = false;\n//#endif\n";
-  }
-  out +=
-      "    private int x;\n    private int y;\n    private int speed;\n    private int frames;\n"
-      "    private String label;\n\n";
-  out += "    public " + s.name +
-         "(int start) {\n        x = start % 176;\n"
-         "        y = (start * 7) % 208;\n        speed = (start & 7) + 1;\n"
-         "        label = NAME + \"#\" + start;\n    }\n\n";
-  for (int i = 0; i < updates; ++i) appendUpdate(out, i, s.preprocessed, rng);
-  out += "    public String describe() {\n        return label + \"" +
-         (s.preprocessed ? std::string(" on $TARGET$") : std::string()) +
-         " at \" + x + \",\" + y + \" after \" + frames + \" frames\";\n    }\n\n";
-  out += "    public static int run(int seed) {\n        " + s.name + " o = new " + s.name +
-         "(seed);\n        int total = 0;\n";
-  for (int i = 0; i < updates; ++i)
-    out += "        total += o.update" + std::to_string(i) + "(seed, " + std::to_string(i) + ");\n";
-  out += "        total += o.describe().length();\n";
-  if (s.preprocessed)
-    out += "        if (TRACE) {\n            System.out.println(o.describe());\n        }\n";
-  if (index > 1) out += "        total += " + qualified(list[index - 1]) + ".run(seed + 1);\n";
-  out += "        return total;\n    }\n}\n";
-  return out;
-}
-
-// The MIDlet: it calls every other class, since the compiler is given only this one and finds
-// the rest through the source path.
-std::string gameSource(const std::vector<Source>& list) {
-  std::string out =
-      "package com.example;\n\nimport javax.microedition.midlet.MIDlet;\n\n"
-      "/** The suite's MIDlet: steps every part of the game once. */\n"
-      "public class Game extends MIDlet {\n    static final String TARGET = \"$TARGET$\";\n"
-      "//#ifdef DEBUG\n    static final boolean TRACE = true;\n//#else\n"
-      "    static final boolean TRACE = false;\n//#endif\n\n"
-      "    protected void startApp() {\n        int total = runAll(1);\n"
-      "        if (TRACE) {\n            System.out.println(\"$TARGET$ build: \" + total);\n"
-      "        }\n    }\n\n    protected void pauseApp() {\n    }\n\n"
-      "    protected void destroyApp(boolean unconditional) {\n    }\n\n"
-      "    static int runAll(int seed) {\n        int total = 0;\n";
-  for (std::size_t i = 1; i < list.size(); ++i)
-    out += "        total += " + qualified(list[i]) + ".run(seed);\n";
-  out += "        return total;\n    }\n}\n";
-  return out;
-}
-
-struct ProjectStats {
-  long long sourceLines = 0;
-  long long sourceBytes = 0;
-  int kvp = 0;
-  int resources = 0;
-  long long resourceBytes = 0;
-};
-
-// Resource files of made-up bytes, one of them in a subdirectory as level data would be.
-const std::pair<const char*, unsigned> resourceFiles[] = {
-    {"title.png", 6000},         {"font.png", 2500},          {"strings.txt", 1200},
-    {"levels/level1.dat", 4000}, {"levels/level2.dat", 4000},
-};
-
-bool writeResources(const std::string& root, ProjectStats& stats) {
-  Rng rng(7);
-  for (const auto& [name, size] : resourceFiles) {
-    std::string path = root + "/res/" + name;
-    fs::create_directories(fs::path(path).parent_path());
-    std::string bytes;
-    for (unsigned i = 0; i < size; ++i) bytes += static_cast<char>(rng.below(256));
-    if (!writeText(path, bytes)) return false;
-    ++stats.resources;
-    stats.resourceBytes += size;
-  }
-  return true;
-}
-
-// Writes the project under `root`; returns false after printing what failed.
-bool writeProject(const std::string& root, const std::vector<Source>& list,
-                  const std::string& preverifier, ProjectStats& stats) {
-  std::error_code ec;
-  for (std::size_t p = 0; p < std::size(packages); ++p)
-    fs::create_directories(root + "/src/" + packageDir(p), ec);
-  fs::create_directories(root + "/lib", ec);
-  Rng rng(20240611);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    std::string text = i == 0 ? gameSource(list) : classSource(list, i, rng);
-    if (!writeText(root + "/src/" + sourcePath(list[i]), text)) {
-      std::printf("cannot write %s\n", sourcePath(list[i]).c_str());
-      return false;
-    }
-    stats.sourceLines += std::count(text.begin(), text.end(), '\n');
-    stats.sourceBytes += static_cast<long long>(text.size());
-    stats.kvp += list[i].preprocessed ? 1 : 0;
-  }
-  const char* const jars[] = {KV_CLDCAPI_JAR, KV_MIDPAPI_JAR};
-  for (const char* jar : jars) {
-    fs::copy_file(jar, root + "/lib/" + fs::path(jar).filename().string(),
-                  fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-      std::printf("cannot copy %s: %s\n", jar, ec.message().c_str());
-      return false;
-    }
-  }
-  if (!writeResources(root, stats) || !writeText(root + "/KVMakefile", kvmakefile(preverifier))) {
-    std::printf("cannot write the project's files\n");
-    return false;
-  }
-  return true;
-}
+using bench::game::bootClassPath;
+using bench::game::buildDefines;
+using bench::game::CLDC;
+using bench::game::COMPILER;
+using bench::game::CONFIG;
+using bench::game::JAR;
+using bench::game::MAINCLASS;
+using bench::game::MIDP;
+using bench::game::packageDir;
+using bench::game::Source;
+using bench::game::sourcePath;
+using bench::game::stagedPath;
+using bench::game::TITLE;
+using bench::game::VENDOR;
+using bench::game::VERSION;
 
 // ---------------------------------------------------------------------------------------------
 // The floor script
@@ -346,27 +124,36 @@ std::string profileLines() {
          shellQuote(std::string("MicroEdition-Profile: MIDP-") + MIDP);
 }
 
-std::string qorjpLine(const Source& s) {
-  std::string line = "qorjp src/" + sourcePath(s) + " -o kvbuild/src/" + stagedPath(s);
+// kvmake hands every .kvp file a line map of its own, numbered in the order it stages them.
+std::string qorjpLine(const Source& s, int lineMap) {
+  std::string line = "qorjp src/" + sourcePath(s) + " -o kvbuild/src/" + stagedPath(s) +
+                     " --line-map kvbuild/lines/" + std::to_string(lineMap);
   for (const auto& [name, value] : buildDefines()) line += " -s " + name + " " + value;
   return line;
 }
 
 // The commands of one build, in kvmake's order. The compiler, the preverifier and jar end the
-// script when they fail, as they end kvmake's build.
+// script when they fail, as they end kvmake's build. kvmake copies the plain sources itself,
+// without a process for each; the floor copies them all with one cp.
 std::vector<FloorCommand> floorCommands(const std::vector<Source>& list,
                                         const std::string& preverifier) {
   std::vector<FloorCommand> cmds;
-  std::string dirs = "mkdir -p kvbuild/build kvbuild/preverify deploy/" + std::string(CONFIG);
-  for (std::size_t p = 0; p < std::size(packages); ++p) dirs += " kvbuild/src/" + packageDir(p);
+  std::string dirs =
+      "mkdir -p kvbuild/build kvbuild/preverify kvbuild/lines deploy/" + std::string(CONFIG);
+  for (std::size_t p = 0; p < bench::game::packageCount(); ++p)
+    dirs += " kvbuild/src/" + packageDir(p);
   cmds.push_back({CLEAN, "rm -fr kvbuild"});
   cmds.push_back({CLEAN, dirs});
+  std::string copies;
+  int lineMaps = 0;
   for (const Source& s : list) {
     if (s.preprocessed)
-      cmds.push_back({PREPROCESS, qorjpLine(s)});
+      cmds.push_back({PREPROCESS, qorjpLine(s, ++lineMaps)});
     else
-      cmds.push_back({COPY, "cp src/" + sourcePath(s) + " kvbuild/src/" + sourcePath(s)});
+      copies += " " + sourcePath(s);
   }
+  if (!copies.empty())
+    cmds.push_back({COPY, "cd src && { cp --parents" + copies + " ../kvbuild/src; cd ..; }"});
   std::string mainFile = MAINCLASS;
   std::replace(mainFile.begin(), mainFile.end(), '.', '/');
   cmds.push_back({COMPILE, std::string(COMPILER) + " -bootclasspath " + bootClassPath() +
@@ -410,27 +197,17 @@ void printTail(const std::string& path) {
   for (std::size_t i = from; i < lines.size(); ++i) std::printf("   | %s\n", lines[i].c_str());
 }
 
-struct Contender {
-  const char* label;
-  Command cmd;
-};
+using bench::Contender;
 
-long countClasses(const std::vector<std::string>& entries) {
-  return std::count_if(entries.begin(), entries.end(), [](const std::string& e) {
-    return e.size() > 6 && e.compare(e.size() - 6, 6, ".class") == 0;
-  });
+long countClasses(const std::vector<bench::JarItem>& items) {
+  return std::count_if(items.begin(), items.end(),
+                       [](const bench::JarItem& e) { return e.name.ends_with(".class"); });
 }
 
-struct CheckResult {
-  bool ok = false;
-  std::vector<std::string> entries;  // the JAR's entries, sorted
-  std::string manifest, jad;
-};
-
-// One run of `c` that must exit 0 and leave a JAR; takes what it left for comparing.
-CheckResult checkRun(const Contender& c, const Tools& tools, const std::string& project,
-                     const TempDir& tmp) {
-  CheckResult res;
+// One run of `c` that must exit 0 and leave a JAR, whose JAR and JAD are then kept as
+// `keptJar` and `keptJad` for comparing.
+bool checkRun(const Contender& c, const std::string& project, const std::string& keptJar,
+              const std::string& keptJad) {
   std::string jar = project + "/deploy/" + CONFIG + "/" + JAR;
   std::string jad = jar;
   jad.back() = 'd';
@@ -438,128 +215,77 @@ CheckResult checkRun(const Contender& c, const Tools& tools, const std::string& 
   fs::remove(jar);
   fs::remove(jad);
   RunResult r = runOnce(c.cmd);
-  std::printf("%-14s exit %d in %.3f s", c.label, r.exitStatus, r.seconds);
-  if (r.exitStatus != 0 || fileSize(jar) < 0) {
-    std::printf(", %s\n", r.exitStatus != 0 ? "FAILED" : "NO JAR");
+  std::printf("%-14s exit %d in %.3f s (CPU %.3f s)", c.label.c_str(), r.exitStatus, r.seconds,
+              r.cpuSeconds);
+  std::string error;
+  const auto items = bench::readJarItems(jar, error);
+  if (r.exitStatus != 0 || !items) {
+    std::printf(", %s\n", r.exitStatus != 0 ? "FAILED" : error.c_str());
     printTail(c.cmd.stdoutPath);
-    return res;
+    return false;
   }
-  Command list = bench::loggedCommand({tools.jar, "tf", jar}, project, tmp.file("entries"));
-  if (runOnce(list).exitStatus != 0) {
-    std::printf(", jar tf FAILED on its JAR\n");
-    return res;
-  }
-  res.entries = readLines(list.stdoutPath);
-  std::sort(res.entries.begin(), res.entries.end());
-  long classes = countClasses(res.entries);
-  std::printf(", JAR of %lld bytes, %zu entries, %ld classes\n", fileSize(jar), res.entries.size(),
-              classes);
-  res.manifest = readFile(project + "/kvbuild/MANIFEST.MF");
-  res.jad = readFile(jad);
-  res.ok = true;
-  return res;
+  std::printf(", JAR of %lld bytes, %zu entries, %ld classes\n", fileSize(jar), items->size(),
+              countClasses(*items));
+  std::error_code ec;
+  fs::copy_file(jar, keptJar, fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(jad, keptJad, fs::copy_options::overwrite_existing, ec);
+  return !ec;
 }
 
-// Both must succeed with the same entries, or the times compare different work.
-bool checkBoth(const Contender& build, const Contender& floor, const Tools& tools,
-               const std::string& project, const TempDir& tmp, std::size_t sources) {
+// Both must succeed with the same JAR, entry by entry and byte by byte, or the times compare
+// different work.
+bool checkBoth(const Contender& build, const Contender& floor, const std::string& project,
+               const TempDir& tmp, std::size_t sources) {
   section("Check");
-  CheckResult a = checkRun(build, tools, project, tmp);
-  CheckResult b = checkRun(floor, tools, project, tmp);
-  if (!a.ok || !b.ok) return false;
-  bool same = a.entries == b.entries;
-  std::printf("JAR entry lists: %s\n", same ? "the same" : "DIFFERENT");
-  std::printf("manifest: %s; JAD: %s\n", a.manifest == b.manifest ? "the same" : "DIFFERENT",
-              a.jad == b.jad ? "the same" : "DIFFERENT");
-  long classes = countClasses(a.entries);
+  if (!checkRun(build, project, tmp.file("kvmake.jar"), tmp.file("kvmake.jad")) ||
+      !checkRun(floor, project, tmp.file("floor.jar"), tmp.file("floor.jad")))
+    return false;
+  const std::string jars = bench::compareJars(tmp.file("kvmake.jar"), tmp.file("floor.jar"));
+  const std::string jads = bench::compareFiles(tmp.file("kvmake.jad"), tmp.file("floor.jad"));
+  std::printf("JARs, entry by entry: %s\n",
+              jars.empty() ? "the same" : ("DIFFERENT: " + jars).c_str());
+  std::printf("JADs: %s\n", jads.empty() ? "the same" : ("DIFFERENT: " + jads).c_str());
+  std::string error;
+  const auto items = bench::readJarItems(tmp.file("kvmake.jar"), error);
+  const long classes = items ? countClasses(*items) : 0;
   if (static_cast<std::size_t>(classes) != sources)
     std::printf("WARNING: %ld classes for %zu sources: the compiler did not reach them all\n",
                 classes, sources);
-  return same;
+  return jars.empty();
 }
 
-struct Timing {
-  std::vector<double> seconds;
-  int failedStatus = 0;  // exit status of the first failed run, 0 when all succeeded
-  double best() const { return *std::min_element(seconds.begin(), seconds.end()); }
-  double worst() const { return *std::max_element(seconds.begin(), seconds.end()); }
-};
-
+// The best wall clock times of kvmake and the floor, 0 when a run failed.
 struct BuildTimes {
-  double build = 0;  // kvmake's best, 0 when a run failed
-  double floor = 0;  // the floor script's best
+  double build = 0;
+  double floor = 0;
 };
 
-BuildTimes runWholeBuilds(const Contender& build, const Contender& floor, int runs) {
+BuildTimes runWholeBuilds(Contender& build, Contender& floor, int runs) {
   section("Whole build");
-  Timing a, b;
-  for (int i = 0; i < runs && a.failedStatus == 0 && b.failedStatus == 0; ++i) {
-    for (auto [c, t] : {std::pair{&build, &a}, std::pair{&floor, &b}}) {
-      RunResult r = runOnce(c->cmd);
-      if (r.exitStatus != 0) t->failedStatus = r.exitStatus;
-      t->seconds.push_back(r.seconds);
-    }
-  }
-  if (a.failedStatus != 0 || b.failedStatus != 0) {
-    std::printf("FAILED: kvmake exit %d, floor exit %d\n", a.failedStatus, b.failedStatus);
-    return {};
-  }
-  std::printf("interleaved, %d runs each\n\n", runs);
-  std::printf("%-22s %9s %9s\n", "", "best s", "worst s");
-  std::printf("%-22s %9.3f %9.3f\n", "kvmake demo", a.best(), a.worst());
-  std::printf("%-22s %9.3f %9.3f\n", "floor (sh script)", b.best(), b.worst());
-  std::printf("%-22s %9.3f\n\n", "difference", a.best() - b.best());
-  bench::printPercentGoal("kvmake overhead", (a.best() - b.best()) / a.best() * 100.0,
+  if (!bench::runInterleaved({&build, &floor}, runs)) return {};
+  std::printf("interleaved, %d runs each; CPU is user + system of all the processes\n\n", runs);
+  bench::printTimesHeading(22);
+  bench::printTimes(build, 22);
+  bench::printTimes(floor, 22);
+  std::printf("%-22s %5s %9.3f %9s %9.3f\n\n", "difference", "",
+              build.wall.best() - floor.wall.best(), "", build.cpu.best() - floor.cpu.best());
+  bench::printPercentGoal("kvmake overhead",
+                          (build.wall.best() - floor.wall.best()) / build.wall.best() * 100.0,
                           OVERHEAD_GOAL_PERCENT);
-  return {a.best(), b.best()};
-}
-
-// Best of `runs` runs of `script` by /bin/sh in the project, or -1 when a run failed.
-double timeScript(const std::string& script, const Tools& tools, const std::string& project,
-                  const TempDir& tmp, int runs) {
-  double best = -1;
-  for (int i = 0; i < runs; ++i) {
-    RunResult r =
-        runOnce(bench::loggedCommand({tools.sh, script}, project, tmp.file("script.log")));
-    if (r.exitStatus != 0) return -1;
-    best = best < 0 ? r.seconds : std::min(best, r.seconds);
-  }
-  return best;
-}
-
-// The floor starts a cp for every plain source, where kvmake copies them itself; what the rest
-// of the floor costs is kvmake's fairer yardstick, so it is shown beside the goal.
-void printWithoutCopies(const std::vector<FloorCommand>& cmds, const Tools& tools,
-                        const std::string& project, const TempDir& tmp, int runs,
-                        const BuildTimes& times) {
-  std::string script;
-  int copies = 0;
-  for (const FloorCommand& c : cmds) {
-    if (c.step != COPY) continue;
-    script += c.line + "\n";
-    ++copies;
-  }
-  writeText(tmp.file("copies.sh"), script);
-  double seconds = timeScript(tmp.file("copies.sh"), tools, project, tmp, runs);
-  if (seconds < 0) {
-    std::printf("\nthe floor's copies alone FAILED\n");
-    return;
-  }
-  double rest = times.floor - seconds;
-  std::printf("\nthe floor's %d cp commands, in a script of their own: %.3f s\n", copies, seconds);
-  std::printf("the floor without them: %.3f s; kvmake's overhead over that: %.2f %%\n", rest,
-              (times.build - rest) / times.build * 100.0);
+  std::printf("%-22s %7.2f %%   (in CPU time)\n", "",
+              (build.cpu.best() - floor.cpu.best()) / build.cpu.best() * 100.0);
+  return {build.wall.best(), floor.wall.best()};
 }
 
 // Each command of the floor on its own through /bin/sh; per step, the best pass counts.
 void runSteps(const std::vector<FloorCommand>& cmds, const Tools& tools, const std::string& project,
               const TempDir& tmp, int runs, double floorSeconds) {
   section("Where the floor's time goes");
-  std::vector<double> best(STEPS, 0);
+  std::vector<double> best(STEPS, 0), bestCpu(STEPS, 0);
   std::vector<int> count(STEPS, 0);
   for (const FloorCommand& c : cmds) ++count[c.step];
   for (int pass = 0; pass < runs; ++pass) {
-    std::vector<double> sum(STEPS, 0);
+    std::vector<double> sum(STEPS, 0), cpu(STEPS, 0);
     for (const FloorCommand& c : cmds) {
       RunResult r =
           runOnce(bench::loggedCommand({tools.sh, "-c", c.line}, project, tmp.file("step.log")));
@@ -569,22 +295,26 @@ void runSteps(const std::vector<FloorCommand>& cmds, const Tools& tools, const s
         return;
       }
       sum[c.step] += r.seconds;
+      cpu[c.step] += r.cpuSeconds;
     }
-    for (int s = 0; s < STEPS; ++s) best[s] = pass == 0 ? sum[s] : std::min(best[s], sum[s]);
+    for (int s = 0; s < STEPS; ++s) {
+      best[s] = pass == 0 ? sum[s] : std::min(best[s], sum[s]);
+      bestCpu[s] = pass == 0 ? cpu[s] : std::min(bestCpu[s], cpu[s]);
+    }
   }
   std::printf(
       "each command started alone by /bin/sh -c (one more process each than in the "
       "script); per step the best of %d passes\n\n",
       runs);
-  std::printf("%-12s %8s %9s %9s\n", "step", "commands", "best s", "of floor");
+  std::printf("%-12s %8s %9s %9s %9s\n", "step", "commands", "best s", "CPU s", "of floor");
   double total = 0;
   for (int s = 0; s < STEPS; ++s) {
     total += best[s];
-    std::printf("%-12s %8d %9.3f %8.1f %%\n", stepNames[s], count[s], best[s],
+    std::printf("%-12s %8d %9.3f %9.3f %8.1f %%\n", stepNames[s], count[s], best[s], bestCpu[s],
                 best[s] / floorSeconds * 100.0);
   }
-  std::printf("%-12s %8zu %9.3f %8.1f %%   (the floor in one script: %.3f s)\n", "all steps",
-              cmds.size(), total, total / floorSeconds * 100.0, floorSeconds);
+  std::printf("%-12s %8zu %9.3f %9s %8.1f %%   (the floor in one script: %.3f s)\n", "all steps",
+              cmds.size(), total, "", total / floorSeconds * 100.0, floorSeconds);
   double java = best[COMPILE] + best[PREVERIFY] + best[ARCHIVE];
   std::printf("\ncompiler, preverifier and jar together: %.3f s, %.1f %% of the floor\n", java,
               java / floorSeconds * 100.0);
@@ -647,9 +377,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string project = tmp.file("project");
-  const std::vector<Source> list = listSources(opts.sources);
-  ProjectStats stats;
-  if (!writeProject(project, list, tools.preverifier, stats)) return 0;
+  const bench::game::ProjectTools projectTools{KV_CLDCAPI_JAR, KV_MIDPAPI_JAR, tools.preverifier,
+                                               tools.compiler, tools.jar};
+  bench::game::Project game;
+  if (!bench::game::writeProject(project, opts.sources, false, projectTools, game)) return 0;
+  const std::vector<Source>& list = game.sources;
   const std::vector<FloorCommand> cmds = floorCommands(list, tools.preverifier);
   writeText(tmp.file("floor.sh"), floorScript(cmds));
 
@@ -657,22 +389,21 @@ int main(int argc, char** argv) {
   std::printf(
       "%zu sources (%d .kvp) in %zu packages, %lld lines, %.1f KiB; %d resource files, "
       "%.1f KiB\n",
-      list.size(), stats.kvp, std::size(packages), stats.sourceLines,
-      static_cast<double>(stats.sourceBytes) / 1024.0, stats.resources,
-      static_cast<double>(stats.resourceBytes) / 1024.0);
+      list.size(), game.kvp, bench::game::packageCount(), game.sourceLines,
+      static_cast<double>(game.sourceBytes) / 1024.0, game.resources,
+      static_cast<double>(game.resourceBytes) / 1024.0);
   std::printf("floor script: %zu commands\n", cmds.size());
 
   Contender build{"kvmake demo",
                   bench::loggedCommand({tools.kvmake, CONFIG}, project, tmp.file("kvmake.log"))};
-  Contender floor{"floor script", bench::loggedCommand({tools.sh, tmp.file("floor.sh")}, project,
-                                                       tmp.file("floor.log"))};
-  if (!checkBoth(build, floor, tools, project, tmp, list.size())) {
-    std::printf("\nnot measured: the two builds must both succeed with the same JAR entries\n");
+  Contender floor{"floor (sh script)", bench::loggedCommand({tools.sh, tmp.file("floor.sh")},
+                                                            project, tmp.file("floor.log"))};
+  if (!checkBoth(build, floor, project, tmp, list.size())) {
+    std::printf("\nnot measured: the two builds must both succeed with the same JAR\n");
     return 0;
   }
   BuildTimes times = runWholeBuilds(build, floor, opts.runs);
   if (times.build <= 0) return 0;
-  printWithoutCopies(cmds, tools, project, tmp, opts.runs, times);
   runSteps(cmds, tools, project, tmp, opts.runs, times.floor);
   return 0;
 }

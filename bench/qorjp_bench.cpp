@@ -4,13 +4,20 @@
 //   qorjp_bench [--mb N] [--runs N] [--startup-runs N] [--quick] [--keep] [QORJP]
 //
 // 1. Throughput: one large generated source through qorjp, GNU cpp and sed (leading white space
-//    removed), best of several runs each, plus qorjp's peak memory as the source grows.
-// 2. Start-up: a typical 200-line source through qorjp many times, against cat copying it.
+//    removed), round-robin, best of several runs each, plus qorjp's peak memory as the source
+//    grows. Before the timing, each output is compared line by line with what the generator
+//    knows it must be: qorjp's exactly, sed's exactly, cpp's text lines with comments gone and
+//    white space squeezed.
+// 2. Start-up: a typical 200-line source through qorjp many times, against cat copying it,
+//    interleaved; qorjp's output is compared with the expected text first.
 //
-// Every program is started by fork/exec without a shell and with its output going to a real
-// file, so all contenders pay the same process and file costs; in the throughput runs that file is
-// new each time, as it is in a build. The figures are printed with a
-// verdict for each goal; the exit status does not depend on the verdicts.
+// Every program runs in the C locale (LC_ALL=C), whatever the user's: sed's pattern matching is
+// several times slower in a UTF-8 locale, and that is no property of the job. Every program is
+// started by fork/exec without a shell and with its output going to a real file, so all
+// contenders pay the same process and file costs; in the throughput runs that file is new each
+// time, as it is in a build. Wall clock and CPU time (user + system) are printed, with a verdict
+// for each goal. The exit status does not depend on the verdicts: it is 1 only when qorjp's
+// output is wrong.
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -25,6 +32,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_util.h"
@@ -33,6 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::Command;
+using bench::Contender;
 using bench::fileSize;
 using bench::findProgram;
 using bench::printGoal;
@@ -55,8 +64,9 @@ constexpr double STARTUP_RATIO_GOAL = 1.5;    // qorjp time / cat time at most t
 constexpr double RSS_GROWTH_SLACK = 0.10;     // peak memory may grow this much with 4x the input...
 constexpr double RSS_GROWTH_FLOOR_KB = 1024;  // ...or this many KiB, whichever is more
 
-// A contender that is slow stops being repeated once its runs have taken this long.
-constexpr double RUN_BUDGET_SECONDS = 60.0;
+// The rounds of the throughput runs stop once they have taken this long: a slow contender is
+// not repeated for ever.
+constexpr double RUN_BUDGET_SECONDS = 180.0;
 
 // ---------------------------------------------------------------------------------------------
 // Command line
@@ -95,52 +105,11 @@ void printUsage() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Running programs
-
-struct Measurement {
-  double bestSeconds = 0;
-  long peakRssKb = 0;
-  int runs = 0;
-  int failedStatus = 0;  // exit status of the first failed run, 0 when all succeeded
-};
-
-// Best of up to `maxRuns` runs; fewer when the runs so far have used up the time budget.
-Measurement measureBest(const Command& cmd, int maxRuns) {
-  Measurement m;
-  double spent = 0;
-  while (m.runs < maxRuns && (m.runs == 0 || spent + m.bestSeconds <= RUN_BUDGET_SECONDS)) {
-    RunResult r = runOnce(cmd);
-    ++m.runs;
-    if (r.exitStatus != 0) {
-      m.failedStatus = r.exitStatus;
-      return m;
-    }
-    spent += r.seconds;
-    m.bestSeconds = m.runs == 1 ? r.seconds : std::min(m.bestSeconds, r.seconds);
-    m.peakRssKb = std::max(m.peakRssKb, r.maxRssKb);
-  }
-  return m;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Files
 
 std::string firstLine(const std::string& path) {
   std::string text = readFile(path);
   return text.substr(0, text.find('\n'));
-}
-
-// Number of line feeds in the file, -1 when it cannot be read.
-long long countLines(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return -1;
-  std::vector<char> chunk(1 << 20);
-  long long lines = 0;
-  ssize_t n = 0;
-  while ((n = read(fd, chunk.data(), chunk.size())) > 0)
-    lines += std::count(chunk.begin(), chunk.begin() + n, '\n');
-  close(fd);
-  return n < 0 ? -1 : lines;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,34 +122,129 @@ std::string numbered(const char* prefix, long n) {
   return s;
 }
 
+// One generated line: the input, and what each contender must make of it. qorjp writes one
+// line per input line; sed strips the indentation; cpp writes the text lines of the branches
+// that hold, which are compared with their comments gone and their white space squeezed, blank
+// lines left out ("" for a line cpp leaves nothing of).
+struct GeneratedLine {
+  std::string input, qorjp, sed, cpp;
+};
+
+// What is compared of a text line of cpp's output: without its comment, its white space
+// squeezed to single blanks and trimmed.
+std::string squeezed(std::string_view line) {
+  const std::size_t comment = line.find("//");
+  if (comment != std::string_view::npos) line = line.substr(0, comment);
+  std::string out;
+  bool blank = false;
+  for (char c : line) {
+    if (c == ' ' || c == '\t') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
 // Lines of a made-up Java source that both qorjp and cpp accept: no quotes, no '/' that could
 // open a comment, no directive other than ifdef/else/endif, every conditional closed, and
-// lower-case identifiers, so that cpp expands no macro outside the markers' names.
+// lower-case identifiers, so that cpp expands no macro outside the markers' names. The
+// generator follows the conditionals, so it knows what each contender must write.
 class BigSourceGenerator {
  public:
   explicit BigSourceGenerator(std::uint64_t seed) : rng_(seed) {}
 
-  // Appends one line with its line feed: 70% code, 10% markers, 4% directives, the rest blank.
-  void appendLine(std::string& out) {
+  // The next line: 70% code, 10% markers, 4% directives, the rest blank.
+  const GeneratedLine& next() {
     unsigned roll = rng_.below(100);
-    if (roll < 70)
-      codeLine(out);
-    else if (roll < 80)
-      markerLine(out);
-    else if (roll < 84)
-      directiveLine(out);
-    else
-      blankLine(out);
-    out += '\n';
+    line_.input.clear();
+    if (roll < 70) {
+      codeLine(line_.input);
+    } else if (roll < 80) {
+      markerLine(line_.input);
+    } else if (roll < 84) {
+      directiveLine(line_.input);
+      return finishDirective();
+    } else {
+      blankLine(line_.input);
+    }
+    return finishText();
   }
 
-  // Appends an #endif line for every conditional still open.
-  void closeAll(std::string& out) {
-    for (; !open_.empty(); open_.pop_back()) out += "#endif\n";
+  bool anyOpen() const { return !open_.empty(); }
+
+  // An #endif line for the innermost conditional still open.
+  const GeneratedLine& close() {
+    line_.input = "#endif";
+    open_.pop_back();
+    return finishDirective();
   }
 
  private:
   static constexpr std::size_t MAX_NESTING = 6;
+
+  struct Conditional {
+    bool holds;     // whether the #ifdef's name is defined
+    bool elseSeen;  // in the #else branch
+    bool branchHolds() const { return holds != elseSeen; }
+  };
+
+  // The nesting depth of branches that do not hold, as qorjp counts it: from the outermost
+  // such branch in.
+  std::size_t skipDepth() const {
+    for (std::size_t i = 0; i < open_.size(); ++i)
+      if (!open_[i].branchHolds()) return open_.size() - i;
+    return 0;
+  }
+
+  static std::string_view trimmed(std::string_view line) {
+    std::size_t from = line.find_first_not_of(" \t");
+    return from == std::string_view::npos ? std::string_view() : line.substr(from);
+  }
+
+  // Each $NAMEn$ becomes vn: every marker names a defined name.
+  static std::string substituted(std::string_view line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+      if (line.compare(i, 5, "$NAME") == 0) {
+        std::size_t end = line.find('$', i + 5);
+        out += 'v';
+        out += line.substr(i + 5, end - i - 5);
+        i = end + 1;
+      } else {
+        out += line[i++];
+      }
+    }
+    return out;
+  }
+
+  const GeneratedLine& finishText() {
+    const std::string_view text = trimmed(line_.input);
+    line_.sed = std::string(text);
+    const std::size_t skip = skipDepth();
+    if (text.empty()) {
+      line_.qorjp.clear();
+    } else if (skip > 0) {
+      char prefix[32];
+      std::snprintf(prefix, sizeof prefix, "// SKIP-%04zu: ", skip);
+      line_.qorjp = prefix + std::string(text);
+    } else {
+      line_.qorjp = substituted(text);
+    }
+    line_.cpp = skip > 0 ? std::string() : squeezed(text);
+    return line_;
+  }
+
+  const GeneratedLine& finishDirective() {
+    const std::string_view text = trimmed(line_.input);
+    line_.sed = std::string(text);
+    line_.qorjp = "// DIRECTIVE: " + std::string(text);
+    line_.cpp.clear();
+    return line_;
+  }
 
   void indent(std::string& out) {
     unsigned levels = 1 + rng_.below(5);
@@ -236,12 +300,13 @@ class BigSourceGenerator {
     unsigned roll = rng_.below(100);
     bool canOpen = open_.size() < MAX_NESTING;
     if (open_.empty() || (canOpen && roll < 35)) {
+      const bool defined = rng_.below(2) == 0;
       out += "#ifdef ";
-      out += numbered(rng_.below(2) == 0 ? "NAME" : "OFF", rng_.below(DEFINE_COUNT));
-      open_.push_back(false);
-    } else if (!open_.back() && roll < 60) {
+      out += numbered(defined ? "NAME" : "OFF", rng_.below(DEFINE_COUNT));
+      open_.push_back({defined, false});
+    } else if (!open_.back().elseSeen && roll < 60) {
       out += "#else";
-      open_.back() = true;
+      open_.back().elseSeen = true;
     } else {
       out += "#endif";
       open_.pop_back();
@@ -253,80 +318,154 @@ class BigSourceGenerator {
   }
 
   Rng rng_;
-  std::vector<bool> open_;  // one entry per open conditional: whether its #else was seen
+  std::vector<Conditional> open_;
+  GeneratedLine line_;
 };
+
+constexpr std::uint64_t SOURCE_SEED = 20240611;
+
+// Every line of the source of at least `bytes` bytes, in order, handed to `take`: lines until
+// the size is reached, then an #endif for every conditional still open.
+template <typename Take>
+void generateSource(long long bytes, Take take) {
+  BigSourceGenerator gen(SOURCE_SEED);
+  long long written = 0;
+  while (written < bytes) {
+    const GeneratedLine& line = gen.next();
+    written += static_cast<long long>(line.input.size()) + 1;
+    take(line);
+  }
+  while (gen.anyOpen()) take(gen.close());
+}
 
 struct SourceStats {
   long long bytes = 0;
   long long lines = 0;
 };
 
-// Writes a generated source of at least `bytes` bytes (it ends after closing every conditional).
+// Writes the generated source of at least `bytes` bytes.
 SourceStats writeBigSource(const std::string& path, long long bytes) {
   SourceStats stats;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!f) return stats;
-  BigSourceGenerator gen(20240611);
   std::string chunk;
   auto flush = [&] {
     stats.bytes += static_cast<long long>(chunk.size());
-    stats.lines += std::count(chunk.begin(), chunk.end(), '\n');
     std::fwrite(chunk.data(), 1, chunk.size(), f.get());
     chunk.clear();
   };
-  while (stats.bytes + static_cast<long long>(chunk.size()) < bytes) {
-    gen.appendLine(chunk);
+  generateSource(bytes, [&](const GeneratedLine& line) {
+    chunk += line.input;
+    chunk += '\n';
+    ++stats.lines;
     if (chunk.size() >= (1u << 20)) flush();
-  }
-  gen.closeAll(chunk);
+  });
   flush();
   return stats;
 }
 
-// A source as a MIDlet project would have it: one class, a few conditionals on the build's
-// defines, markers for the target, tab-indented code. Exactly 200 lines.
-std::string typicalSource() {
-  std::vector<std::string> lines = {
-      "package game;",
-      "",
-      "import javax.microedition.lcdui.Canvas;",
-      "import javax.microedition.lcdui.Graphics;",
-      "//#ifeq TARGET_MIDP 2.0",
-      "import javax.microedition.lcdui.game.GameCanvas;",
-      "//#endif",
-      "",
-      "public class GameScreen extends Canvas implements Runnable {",
-      "\tstatic final String TARGET = \"$TARGET$\";",
-      "\tstatic final String VERSION = \"$QORJP$\";",
-      "\tprivate int position;",
-      "\tprivate int limit = 240;",
-      "",
-  };
-  for (int i = 0; lines.size() + 12 < 200; ++i) {
-    std::string n = std::to_string(i);
-    lines.push_back("\tpublic void update" + n + "(int dt) {");
-    lines.push_back(numbered("\t\tint step = dt * ", i + 2) + ";");
-    if (i % 2 == 0) {
-      lines.push_back("#ifdef DEBUG");
-      lines.push_back("\t\tSystem.out.println(\"update" + n + " on $TARGET$: \" + step);");
-      lines.push_back("#else");
-      lines.push_back("\t\tstep = step & 0xff;");
-      lines.push_back("#endif");
-    } else {
-      lines.push_back("\t\tif (step > limit) {");
-      lines.push_back("\t\t\tstep = limit;");
-      lines.push_back("\t\t}");
-      lines.push_back("\t\t// moves by the step of the current frame");
+// Which of a generated line's expectations an output is compared with.
+enum class Expect { QORJP, SED, CPP };
+
+// Compares the output file `path` with what the generated source of `bytes` bytes must give;
+// "" when they agree, else where they first differ. cpp's output is compared line by line with
+// its blank lines left out and its text squeezed as the expectation is.
+std::string compareWithExpected(const std::string& path, long long bytes, Expect kind) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot read " + path;
+  std::string actual, difference;
+  long long expectedLine = 0, actualLine = 0;
+  // The next line of the output that is compared; false at its end.
+  auto nextActual = [&] {
+    while (std::getline(in, actual)) {
+      ++actualLine;
+      if (kind != Expect::CPP) return true;
+      actual = squeezed(actual);
+      if (!actual.empty()) return true;
     }
-    lines.push_back("\t\tposition += step;");
-    lines.push_back("\t}");
-    lines.push_back("");
+    return false;
+  };
+  generateSource(bytes, [&](const GeneratedLine& line) {
+    if (!difference.empty()) return;
+    ++expectedLine;
+    const std::string& expected = kind == Expect::QORJP ? line.qorjp
+                                  : kind == Expect::SED ? line.sed
+                                                        : line.cpp;
+    if (kind == Expect::CPP && expected.empty()) return;
+    if (!nextActual())
+      difference = "the output ends at line " + std::to_string(actualLine) +
+                   ", before the line for input line " + std::to_string(expectedLine);
+    else if (actual != expected)
+      difference = "output line " + std::to_string(actualLine) + " (for input line " +
+                   std::to_string(expectedLine) + ") is '" + actual.substr(0, 60) +
+                   "', expected '" + expected.substr(0, 60) + "'";
+  });
+  if (difference.empty() && nextActual())
+    difference = "the output goes on after the expected end, at line " + std::to_string(actualLine);
+  return difference;
+}
+
+// A source as a MIDlet project would have it, with what qorjp must make of it for a debug build
+// of a configuration named demo: one class, a few conditionals on the build's defines, markers
+// for the target, tab-indented code. Exactly 200 lines.
+struct TypicalSource {
+  std::string input, expected;
+};
+
+TypicalSource typicalSource() {
+  TypicalSource src;
+  auto add = [&src](const std::string& in, const std::string& out) {
+    src.input += in + "\n";
+    src.expected += out + "\n";
+  };
+  // A text line comes out without its indentation and with its markers replaced.
+  auto text = [&add](const std::string& in) {
+    std::string out = in.substr(std::min(in.find_first_not_of('\t'), in.size()));
+    for (const auto& [marker, value] : {std::pair{"$TARGET$", "demo"}, {"$QORJP$", "0.1"}})
+      for (std::size_t at; (at = out.find(marker)) != std::string::npos;)
+        out.replace(at, std::strlen(marker), value);
+    add(in, out);
+  };
+  auto directive = [&add](const std::string& in) { add(in, "// DIRECTIVE: " + in); };
+  auto skipped = [&add](const std::string& in) {
+    add(in, "// SKIP-0001: " + in.substr(in.find_first_not_of('\t')));
+  };
+  int lines = 0;
+  for (const char* in : {"package game;", "", "import javax.microedition.lcdui.Canvas;",
+                         "import javax.microedition.lcdui.Graphics;"})
+    text(in), ++lines;
+  directive("//#ifeq TARGET_MIDP 2.0");
+  text("import javax.microedition.lcdui.game.GameCanvas;");
+  directive("//#endif");
+  lines += 3;
+  for (const char* in : {"", "public class GameScreen extends Canvas implements Runnable {",
+                         "\tstatic final String TARGET = \"$TARGET$\";",
+                         "\tstatic final String VERSION = \"$QORJP$\";", "\tprivate int position;",
+                         "\tprivate int limit = 240;", ""})
+    text(in), ++lines;
+  for (int i = 0; lines + 12 < 200; ++i, lines += 10) {
+    std::string n = std::to_string(i);
+    text("\tpublic void update" + n + "(int dt) {");
+    text(numbered("\t\tint step = dt * ", i + 2) + ";");
+    if (i % 2 == 0) {
+      directive("#ifdef DEBUG");
+      text("\t\tSystem.out.println(\"update" + n + " on $TARGET$: \" + step);");
+      directive("#else");
+      skipped("\t\tstep = step & 0xff;");
+      directive("#endif");
+    } else {
+      text("\t\tif (step > limit) {");
+      text("\t\t\tstep = limit;");
+      text("\t\t}");
+      text("\t\t// moves by the step of the current frame");
+    }
+    text("\t\tposition += step;");
+    text("\t}");
+    text("");
   }
-  while (lines.size() < 199) lines.push_back("");
-  lines.push_back("}");
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
+  for (; lines < 199; ++lines) text("");
+  text("}");
+  return src;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -361,16 +500,17 @@ Command sedCommand(const Tools& t, const std::string& in, const std::string& out
   return c;
 }
 
-struct Contender {
+struct ContenderKind {
   const char* label;
   std::string Tools::*program;
   Command (*make)(const Tools&, const std::string& in, const std::string& out);
+  Expect expect;
 };
 
-const Contender contenders[] = {
-    {"qorjp", &Tools::qorjp, qorjpCommand},
-    {"cpp", &Tools::cpp, cppCommand},
-    {"sed", &Tools::sed, sedCommand},
+const ContenderKind contenderKinds[] = {
+    {"qorjp", &Tools::qorjp, qorjpCommand, Expect::QORJP},
+    {"cpp", &Tools::cpp, cppCommand, Expect::CPP},
+    {"sed", &Tools::sed, sedCommand, Expect::SED},
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -393,69 +533,44 @@ void checkCppAcceptsSource(const Tools& tools, const TempDir& tmp) {
                 firstLine(c.stderrPath).c_str());
 }
 
-// qorjp writes one line per input line when nothing is included; anything else means the
-// figures are for a qorjp that does not do the job.
-void checkQorjpOutput(const std::string& out, const std::string& messages, long long inputLines) {
-  long long lines = countLines(out);
-  long long messageBytes = fileSize(messages);
-  if (lines == inputLines && messageBytes == 0) {
-    std::printf("qorjp output: %lld lines for %lld input lines, no messages\n", lines, inputLines);
-    return;
-  }
-  std::printf("WARNING: qorjp output has %lld lines for %lld input lines, %lld bytes of messages",
-              lines, inputLines, messageBytes);
-  if (messageBytes > 0) std::printf(" (first: %s)", firstLine(messages).c_str());
-  std::printf("\n");
-}
-
 struct ThroughputResult {
   long long inputBytes = 0;
-  Measurement m[std::size(contenders)];
-  bool measured[std::size(contenders)] = {};
+  long qorjpPeakRssKb = 0;
+  bool qorjpMeasured = false;
+  bool qorjpWrong = false;  // qorjp's output was not what the source must give
 };
 
-// Measures one contender on `input`, prints its row, and says whether it ran to success.
-bool measureContender(std::size_t index, const Options& opts, const Tools& tools,
-                      const TempDir& tmp, const SourceStats& input, Measurement& m) {
-  const Contender& c = contenders[index];
-  if ((tools.*c.program).empty()) {
-    std::printf("%-8s not found on PATH\n", c.label);
+// One run of a contender whose output is then compared with what the generated source must
+// give; false when it failed or, for qorjp, when its output is wrong or it printed anything.
+bool checkContender(const ContenderKind& kind, Contender& c, long long requested,
+                    const TempDir& tmp, ThroughputResult& res) {
+  Command once = c.cmd;
+  const std::string messages = tmp.file("messages");
+  if (once.stdoutPath == "/dev/null") once.stdoutPath = messages;
+  once.stderrPath = messages + ".err";
+  RunResult r = runOnce(once);
+  if (r.exitStatus != 0) {
+    std::printf("%-6s FAILED with exit status %d\n", kind.label, r.exitStatus);
     return false;
   }
-  std::string out = tmp.file(std::string("out-") + c.label);
-  Command cmd = c.make(tools, tmp.file("big.kvp"), out);
-  cmd.outputs = {out};
-  // A program that writes its own output file may still print messages: keep them.
-  if (cmd.stdoutPath == "/dev/null") cmd.stdoutPath = tmp.file("messages");
-  m = measureBest(cmd, opts.runs);
-  if (m.failedStatus != 0) {
-    std::printf("%-8s FAILED with exit status %d\n", c.label, m.failedStatus);
-  } else {
-    std::printf("%-8s %5d %10.3f %10.1f %8.1f MiB\n", c.label, m.runs, m.bestSeconds,
-                static_cast<double>(input.bytes) / MIB / m.bestSeconds,
-                static_cast<double>(m.peakRssKb) / 1024.0);
-  }
-  if (c.program == &Tools::qorjp) checkQorjpOutput(out, tmp.file("messages"), input.lines);
-  fs::remove(out);  // three outputs of the full size need not sit on the disk at once
-  return m.failedStatus == 0;
-}
-
-void printThroughputGoals(const ThroughputResult& res) {
-  std::printf("\n");
-  const Measurement& q = res.m[0];
-  if (res.measured[0] && res.measured[1])
-    printGoal("cpp / qorjp time", res.m[1].bestSeconds / q.bestSeconds, true, CPP_SPEEDUP_GOAL);
-  else
-    printUnmeasured("cpp / qorjp time", "a program did not run");
-  if (res.measured[0] && res.measured[2])
-    printGoal("qorjp / sed time", q.bestSeconds / res.m[2].bestSeconds, false, SED_RATIO_GOAL);
-  else
-    printUnmeasured("qorjp / sed time", "a program did not run");
+  const std::string out = c.cmd.outputs.front();
+  std::string difference = compareWithExpected(out, requested, kind.expect);
+  const long long messageBytes = fileSize(messages) + fileSize(once.stderrPath);
+  if (kind.expect == Expect::QORJP && difference.empty() && messageBytes > 0)
+    difference = "it printed " + std::to_string(messageBytes) + " bytes of messages";
+  fs::remove(out);
+  fs::remove(messages);
+  fs::remove(once.stderrPath);
+  std::printf("%-6s output: %s%s\n", kind.label,
+              difference.empty() ? "as expected" : "NOT AS EXPECTED: ", difference.c_str());
+  if (kind.expect == Expect::QORJP && !difference.empty()) res.qorjpWrong = true;
+  return kind.expect != Expect::QORJP || difference.empty();
 }
 
 ThroughputResult runThroughput(const Options& opts, const Tools& tools, const TempDir& tmp) {
   section("Throughput");
-  SourceStats stats = writeBigSource(tmp.file("big.kvp"), opts.mb * (1ll << 20));
+  const long long requested = opts.mb * (1ll << 20);
+  SourceStats stats = writeBigSource(tmp.file("big.kvp"), requested);
   std::printf(
       "input: %.1f MiB, %lld lines (about 70%% code, 10%% markers among %d defines, "
       "ifdef/else/endif on half defined names, the rest blank)\n",
@@ -464,11 +579,67 @@ ThroughputResult runThroughput(const Options& opts, const Tools& tools, const Te
 
   ThroughputResult res;
   res.inputBytes = stats.bytes;
-  std::printf("\n%-8s %5s %10s %10s %12s\n", "program", "runs", "best s", "MiB/s", "peak RSS");
-  for (std::size_t i = 0; i < std::size(contenders); ++i)
-    res.measured[i] = measureContender(i, opts, tools, tmp, stats, res.m[i]);
+  // Every contender's run removes all their outputs first: three of the full size need not sit
+  // on the disk at once.
+  std::vector<std::string> outputs;
+  for (const ContenderKind& k : contenderKinds)
+    outputs.push_back(tmp.file(std::string("out-") + k.label));
+  std::vector<std::unique_ptr<Contender>> all;
+  std::vector<Contender*> running;
+  std::vector<const ContenderKind*> kinds;
+  std::printf("\nthe outputs of one run each, against what the generated source must give:\n");
+  for (std::size_t i = 0; i < std::size(contenderKinds); ++i) {
+    const ContenderKind& k = contenderKinds[i];
+    if ((tools.*k.program).empty()) {
+      std::printf("%-6s not found on PATH\n", k.label);
+      continue;
+    }
+    auto c = std::make_unique<Contender>(k.label, k.make(tools, tmp.file("big.kvp"), outputs[i]));
+    c->cmd.outputs = {outputs[i]};
+    if (!checkContender(k, *c, requested, tmp, res)) continue;
+    c->cmd.outputs = outputs;
+    running.push_back(c.get());
+    kinds.push_back(&k);
+    all.push_back(std::move(c));
+  }
+  if (running.empty()) return res;
+  bench::runInterleaved(running, opts.runs, RUN_BUDGET_SECONDS);
+  for (const std::string& o : outputs) fs::remove(o);
   fs::remove(tmp.file("big.kvp"));
-  printThroughputGoals(res);
+
+  std::printf("\nround-robin, best of the runs; CPU is user + system\n\n");
+  std::printf("%-8s %5s %9s %9s %9s %10s %12s\n", "program", "runs", "best s", "worst s", "CPU s",
+              "MiB/s", "peak RSS");
+  const Contender* q = nullptr;
+  const Contender* cpp = nullptr;
+  const Contender* sed = nullptr;
+  for (std::size_t i = 0; i < running.size(); ++i) {
+    const Contender& c = *running[i];
+    if (c.wall.empty()) {
+      std::printf("%-8s %5s   FAILED with exit status %d\n", c.label.c_str(), "-", c.failedStatus);
+      continue;
+    }
+    std::printf("%-8s %5zu %9.3f %9.3f %9.3f %10.1f %8.1f MiB\n", c.label.c_str(),
+                c.wall.values.size(), c.wall.best(), c.wall.worst(), c.cpu.best(),
+                static_cast<double>(stats.bytes) / MIB / c.wall.best(),
+                static_cast<double>(c.peakRssKb) / 1024.0);
+    if (c.failed()) continue;
+    const Expect e = kinds[i]->expect;
+    (e == Expect::QORJP ? q : e == Expect::CPP ? cpp : sed) = &c;
+  }
+  std::printf("\n");
+  if (q != nullptr && cpp != nullptr)
+    printGoal("cpp / qorjp time", cpp->wall.best() / q->wall.best(), true, CPP_SPEEDUP_GOAL);
+  else
+    printUnmeasured("cpp / qorjp time", "a program did not run, or its output was wrong");
+  if (q != nullptr && sed != nullptr)
+    printGoal("qorjp / sed time", q->wall.best() / sed->wall.best(), false, SED_RATIO_GOAL);
+  else
+    printUnmeasured("qorjp / sed time", "a program did not run, or its output was wrong");
+  if (q != nullptr) {
+    res.qorjpMeasured = true;
+    res.qorjpPeakRssKb = q->peakRssKb;
+  }
   return res;
 }
 
@@ -491,7 +662,7 @@ void runMemoryGrowth(const Options& opts, const Tools& tools, const TempDir& tmp
     }
     points.emplace_back(stats.bytes, r.maxRssKb);
   }
-  points.emplace_back(full.inputBytes, full.m[0].peakRssKb);
+  points.emplace_back(full.inputBytes, full.qorjpPeakRssKb);
   for (const auto& [bytes, rss] : points)
     std::printf("%8.1f MiB input: peak RSS %8.1f MiB\n", static_cast<double>(bytes) / MIB,
                 static_cast<double>(rss) / 1024.0);
@@ -504,68 +675,58 @@ void runMemoryGrowth(const Options& opts, const Tools& tools, const TempDir& tmp
               growth <= allowed ? "flat, met" : "NOT FLAT, missed");
 }
 
-struct StartupTotals {
-  std::vector<double> seconds;
-  long peakRssKb = 0;
-  int failedStatus = 0;
-};
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void printStartupRow(const char* label, const StartupTotals& t) {
-  double total = 0;
-  for (double s : t.seconds) total += s;
-  std::printf("%-8s %10.3f %12.3f %12.3f %8.1f MiB\n", label, total,
-              total / static_cast<double>(t.seconds.size()) * 1e3, median(t.seconds) * 1e3,
-              static_cast<double>(t.peakRssKb) / 1024.0);
+void printStartupRow(const Contender& c) {
+  const double total = c.wall.total();
+  std::printf("%-8s %10.3f %12.3f %12.3f %10.3f %8.1f MiB\n", c.label.c_str(), total,
+              total / static_cast<double>(c.wall.values.size()) * 1e3, median(c.wall.values) * 1e3,
+              c.cpu.total(), static_cast<double>(c.peakRssKb) / 1024.0);
 }
 
-void runStartup(const Options& opts, const Tools& tools, const TempDir& tmp) {
+// Returns false when qorjp's output is wrong.
+bool runStartup(const Options& opts, const Tools& tools, const TempDir& tmp) {
   section("Start-up");
-  std::string input = tmp.file("GameScreen.java.kvp");
-  writeText(input, typicalSource());
+  const std::string input = tmp.file("GameScreen.java.kvp");
+  const TypicalSource source = typicalSource();
+  writeText(input, source.input);
   // The defines a debug build of a configuration named demo hands to qorjp.
-  Command qorjp{{tools.qorjp, input, "-o", tmp.file("GameScreen.java"), "-s", "TARGET_MIDP", "2.0",
-                 "-s", "TARGET_CLDC", "1.1", "-s", "TARGET", "demo", "-s", "DEBUG", "DEBUG"}};
-  Command cat{{tools.cat, input}};
-  cat.stdoutPath = tmp.file("GameScreen.copy");
+  Contender qorjp(
+      "qorjp", {{tools.qorjp, input, "-o", tmp.file("GameScreen.java"), "-s", "TARGET_MIDP", "2.0",
+                 "-s", "TARGET_CLDC", "1.1", "-s", "TARGET", "demo", "-s", "DEBUG", "DEBUG"}});
+  Contender cat("cat", {{tools.cat, input}});
+  cat.cmd.stdoutPath = tmp.file("GameScreen.copy");
 
-  // One run with its messages kept, to know that the timed runs do real work.
-  qorjp.stdoutPath = tmp.file("messages");
-  RunResult check = runOnce(qorjp);
-  std::printf("input: 200 lines, %lld bytes; qorjp exit %d, ", fileSize(input), check.exitStatus);
-  checkQorjpOutput(tmp.file("GameScreen.java"), qorjp.stdoutPath, 200);
-  qorjp.stdoutPath = "/dev/null";
-
-  // Interleaved, so that drift in the machine's load hits both programs alike.
-  StartupTotals q, c;
-  runOnce(cat);
-  for (int i = 0; i < opts.startupRuns && q.failedStatus == 0 && c.failedStatus == 0; ++i) {
-    for (auto [cmd, totals] : {std::pair{&cat, &c}, std::pair{&qorjp, &q}}) {
-      RunResult r = runOnce(*cmd);
-      if (r.exitStatus != 0) totals->failedStatus = r.exitStatus;
-      totals->seconds.push_back(r.seconds);
-      totals->peakRssKb = std::max(totals->peakRssKb, r.maxRssKb);
-    }
+  // One run with its messages kept, to know that the timed runs do the real work.
+  Command once = qorjp.cmd;
+  once.stdoutPath = tmp.file("messages");
+  RunResult check = runOnce(once);
+  const bool right = check.exitStatus == 0 && fileSize(once.stdoutPath) == 0 &&
+                     bench::readFile(tmp.file("GameScreen.java")) == source.expected;
+  std::printf("input: 200 lines, %lld bytes; qorjp exit %d, output %s\n", fileSize(input),
+              check.exitStatus, right ? "as expected, no messages" : "NOT AS EXPECTED");
+  if (!right) {
+    printUnmeasured("qorjp / cat time", "qorjp's output is wrong");
+    return false;
   }
-  if (q.failedStatus != 0 || c.failedStatus != 0) {
-    std::printf("FAILED: qorjp exit %d, cat exit %d\n", q.failedStatus, c.failedStatus);
+
+  runOnce(cat.cmd);
+  if (!bench::runInterleaved({&cat, &qorjp}, opts.startupRuns)) {
     printUnmeasured("qorjp / cat time", "a program failed");
-    return;
+    return true;
   }
-  std::printf("\n%d runs each, fork/exec without a shell, output to a file\n", opts.startupRuns);
-  std::printf("%-8s %10s %12s %12s %12s\n", "program", "total s", "mean ms", "median ms",
-              "peak RSS");
-  printStartupRow("cat", c);
-  printStartupRow("qorjp", q);
-  double qt = 0, ct = 0;
-  for (double s : q.seconds) qt += s;
-  for (double s : c.seconds) ct += s;
+  std::printf("\n%d runs each, interleaved, fork/exec without a shell, output to a file\n",
+              opts.startupRuns);
+  std::printf("%-8s %10s %12s %12s %10s %12s\n", "program", "total s", "mean ms", "median ms",
+              "CPU s", "peak RSS");
+  printStartupRow(cat);
+  printStartupRow(qorjp);
   std::printf("\n");
-  printGoal("qorjp / cat time", qt / ct, false, STARTUP_RATIO_GOAL);
+  printGoal("qorjp / cat time", qorjp.wall.total() / cat.wall.total(), false, STARTUP_RATIO_GOAL);
+  return true;
 }
 
 void printTools(const Tools& tools, const TempDir& tmp) {
@@ -603,13 +764,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  bench::useCLocale();
   Tools tools{fs::absolute(opts.qorjp).lexically_normal().string(), findProgram("cpp"),
               findProgram("sed"), findProgram("cat")};
-  std::printf("qorjp benchmark (MiB = 2^20 bytes; times are wall clock, monotonic)\n");
+  std::printf(
+      "qorjp benchmark (MiB = 2^20 bytes; times are wall clock, monotonic; every program runs "
+      "with LC_ALL=C)\n");
   printTools(tools, tmp);
 
   ThroughputResult tp = runThroughput(opts, tools, tmp);
-  if (tp.measured[0]) runMemoryGrowth(opts, tools, tmp, tp);
-  if (!tools.cat.empty()) runStartup(opts, tools, tmp);
-  return 0;
+  if (tp.qorjpMeasured) runMemoryGrowth(opts, tools, tmp, tp);
+  const bool startupRight = tools.cat.empty() || runStartup(opts, tools, tmp);
+  // Figures never decide the status; a qorjp that writes the wrong output does.
+  return tp.qorjpWrong || !startupRight ? 1 : 0;
 }
