@@ -195,7 +195,8 @@ std::string includedPath(const std::string& path, std::string_view operand) {
 }
 
 // The text of a tree entry: its name, and its children in order, depth-first, without recursion
-// (a KVMakefile may nest as deep as it likes).
+// (a KVMakefile may nest as deep as it likes). The `cache` key itself is left out: turning the
+// cache on changes nothing that a build writes.
 void addEntry(KeyWriter& key, const QorCFGNode* top) {
   std::vector<std::pair<const QorCFGNode*, int>> pending = {{top, 0}};
   while (!pending.empty()) {
@@ -204,7 +205,9 @@ void addEntry(KeyWriter& key, const QorCFGNode* top) {
     key.add("entry", std::to_string(depth) + " " + node->name);
     key.add(node->value ? "=" + *node->value : "-");
     std::vector<const QorCFGNode*> children;
-    for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) children.push_back(c);
+    for (const QorCFGNode* c = node->firstChild; c; c = c->nextSibling) {
+      if (depth != 0 || c->name != "cache") children.push_back(c);
+    }
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       pending.emplace_back(*it, depth + 1);
     }

@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChangeCase{"Nothing", [] {}, true},
         ChangeCase{"SourceTouched", [] { age("src/com/example/Board.java", 60); }, true},
+        ChangeCase{"CacheKeyItself", [] { rewrite("KVMakefile", makefile("  cache = yes\n")); },
+                   true},
         ChangeCase{"OtherConfiguration",
                    [] {
                      std::string text = makefile();
