@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -51,14 +52,16 @@ class KeyWriter {
   util::Sha256 sha_;
 };
 
-std::int64_t nanoseconds(const struct timespec& t) {
+// A file time of stat(2) in nanoseconds since the epoch.
+template <class Time>
+std::int64_t nanoseconds(const Time& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 std::int64_t now() {
-  struct timespec t;
-  ::clock_gettime(CLOCK_REALTIME, &t);
-  return nanoseconds(t);
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 // The names in directory `path`, sorted byte-wise, without "." and "..".
