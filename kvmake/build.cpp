@@ -2,6 +2,7 @@
 
 #include "config/config.h"
 #include "defines/defines.h"
+#include "kvmake/cache.h"
 #include "kvmake/command.h"
 #include "kvmake/descriptor.h"
 #include "kvmake/failure.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -212,6 +214,16 @@ std::string resourceWords(const std::string& resources, bool none) {
   return " -C " + copy + " .";
 }
 
+void printDone(long long size) {
+  std::printf("    Done. JAR is %lld bytes (%lld KB) long.\n", size, size / 1024 + 1);
+}
+
+std::string jadPathOf(const std::string& jarPath) {
+  std::string jadPath = jarPath;
+  jadPath.back() = 'd';
+  return jadPath;
+}
+
 void package(const Build& build, const QorCFGNode* entry) {
   const Settings& s = build.settings;
   say("    4. Creating manifest");
@@ -230,8 +242,7 @@ void package(const Build& build, const QorCFGNode* entry) {
 
   say("    6. Creating JAD");
   const long long size = fileSize(jarPath);
-  std::string jadPath = jarPath;
-  jadPath.back() = 'd';
+  const std::string jadPath = jadPathOf(jarPath);
   if (!writeWhole(jadPath, head + "MIDlet-Jar-URL: " + s.jar + "\n" + "MIDlet-Jar-Size: " +
                                std::to_string(size) + "\n" + profileLines(s) + tail)) {
     // The JAD there describes the JAR that the jar tool has just replaced: gone, it cannot
@@ -241,7 +252,28 @@ void package(const Build& build, const QorCFGNode* entry) {
   }
   checkJarHoldsMidlets(descriptor, jarPath);
   checkJarSize(jarPath, size, s.maxjarsize);
-  std::printf("    Done. JAR is %lld bytes (%lld KB) long.\n", size, size / 1024 + 1);
+  printDone(size);
+}
+
+// With the cache on: restores the suite of an unchanged configuration and returns true, or
+// returns false with `key` set to what a successful build is stored under (left empty, after a
+// line saying why, when the configuration cannot be cached). Restored, the suite's files are
+// those its last build wrote; the steps and their messages (the compiler's warnings among
+// them) are not repeated, but kvmake's own warnings about the descriptor are.
+bool restoreFromCache(Build& build, const QorCFGNode* entry, std::string& key) {
+  const CacheKey found = build.cache->keyOf(build, entry);
+  if (found.key.empty()) {
+    say("    Not cached: " + found.reason);
+    return false;
+  }
+  key = found.key;
+  const std::string jarPath = "deploy/" + build.name + "/" + build.settings.jar;
+  const std::optional<long long> size = build.cache->restore(key, jarPath, jadPathOf(jarPath));
+  if (!size) return false;
+  say("    Up to date.");
+  warnAboutLengths(describe(build, entry));
+  printDone(*size);
+  return true;
 }
 
 }  // namespace
@@ -270,7 +302,6 @@ void processConfig(Build& build) {
   makeDirectory("deploy");
   const std::string deployDir = "deploy/" + name;
   if (!makeDirectory(deployDir)) throw BuildFailure("error: cannot create '" + deployDir + "'");
-  clean();
   std::printf("Building configuration '%s' in 'deploy/%s':\n", name.c_str(), name.c_str());
   // After the entries' defines, so that they win over a user define of the same name.
   build.defines.setDefine("TARGET", name);
@@ -279,6 +310,15 @@ void processConfig(Build& build) {
   } else {
     build.defines.setDefine("DEBUG", "DEBUG");
   }
+  std::string key;
+  if (build.cache && (build.cacheOption || build.settings.cache) &&
+      restoreFromCache(build, entry, key)) {
+    // A restored configuration leaves kvbuild/ as it was: nothing was staged or compiled.
+    build.defines.freeDefines();
+    build.bootjars.clear();
+    return;
+  }
+  clean();
   stage(build, entry);
   compile(build);
   if (!build.settings.compileAll) warnUncompiled();
@@ -286,6 +326,10 @@ void processConfig(Build& build) {
   const bool obfuscated = obfuscate(build);
   preverify(build, obfuscated);
   package(build, entry);
+  if (!key.empty() && !build.cache->store(key, "deploy/" + name + "/" + build.settings.jar,
+                                          jadPathOf("deploy/" + name + "/" + build.settings.jar))) {
+    say("warning: cannot store configuration '%s' in the cache\n", name);
+  }
   // Only the settings outlive a successful build: run mode reads them.
   build.defines.freeDefines();
   build.bootjars.clear();

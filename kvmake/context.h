@@ -16,6 +16,8 @@ struct QorCFGNode;
 
 namespace kvmake {
 
+class BuildCache;
+
 // The settings of one configuration, filled from its KVMakefile entries by the key table. Each is
 // a copy of a tree value, so it outlives the tree. Empty means unset.
 struct Settings {
@@ -35,6 +37,7 @@ struct Settings {
   bool noResources = false;   // `resources` unset and no `res` directory: nothing to pack
   int useJARInEmulator = 0;   // "useJARInEmulator" = yes: the emulator gets the JAR, not the JAD
   bool compileAll = false;    // "compile" = all: every staged .java file goes to the compiler
+  bool cache = false;         // "cache" = yes: an unchanged configuration is restored, not built
   // "libraries": jars, relative to the project directory, whose classes are packed into the
   // suite; common's first.
   std::vector<std::string> libraries = {};
@@ -51,6 +54,10 @@ struct Build {
   std::vector<std::string> bootjars = {};  // jar names below `bootclasses`, newest first
   defines::DefineTable defines = {};       // what qorjp is given for every ".kvp" file
   SourceOrigins origins = {};              // where each staged source came from
+  // The run's build cache (none: never cached), used when --cache (`cacheOption`) or the
+  // `cache` setting asks for it. Borrowed from the run.
+  BuildCache* cache = nullptr;
+  bool cacheOption = false;
 };
 
 }  // namespace kvmake

@@ -2,6 +2,7 @@
 
 #include "config/config.h"
 #include "kvmake/build.h"
+#include "kvmake/cache.h"
 #include "kvmake/command.h"
 #include "kvmake/context.h"
 #include "kvmake/failure.h"
@@ -36,6 +37,7 @@ struct CommandLine {
   bool release = false;  // release builds; with no name, deploy is emptied first
   bool run = false;      // start the emulator on the configuration after building it
   bool help = false;     // print the usage lines and nothing else
+  bool cache = false;    // restore unchanged configurations from the build cache
 };
 
 struct Option {
@@ -48,6 +50,7 @@ constexpr Option OPTIONS[] = {
     {"--help", [](CommandLine& line) { line.help = true; }, true},
     {"--release", [](CommandLine& line) { line.release = true; }, false},
     {"--run", [](CommandLine& line) { line.run = true; }, false},
+    {"--cache", [](CommandLine& line) { line.cache = true; }, false},
 };
 
 const Option* findOption(const std::string& word) {
@@ -76,9 +79,14 @@ CommandLine readArguments(const std::vector<std::string>& args) {
 
 // Builds one configuration in a Build of its own. `previous` are the settings of the
 // configuration built before it in this run (or none); returns this one's, for run mode.
-Settings buildConfiguration(const QorCFGNode* kvmf, const std::string& name, bool release,
-                            const Settings& previous) {
-  Build build{.kvmf = kvmf, .name = name, .release = release, .settings = carriedOver(previous)};
+Settings buildConfiguration(const QorCFGNode* kvmf, const std::string& name,
+                            const CommandLine& line, BuildCache& cache, const Settings& previous) {
+  Build build{.kvmf = kvmf,
+              .name = name,
+              .release = line.release,
+              .settings = carriedOver(previous),
+              .cache = &cache,
+              .cacheOption = line.cache};
   try {
     processConfig(build);
   } catch (const BuildFailure& failure) {
@@ -94,14 +102,16 @@ Settings buildConfiguration(const QorCFGNode* kvmf, const std::string& name, boo
 Settings buildConfigurations(const QorCFGNode* kvmf, const CommandLine& line) {
   if (line.release && line.config.empty()) runCommand("rm -fr deploy");
   ::mkdir("deploy", 0777);
-  if (!line.config.empty()) return buildConfiguration(kvmf, line.config, line.release, {});
+  // Shared by the run's configurations; made on first use, so a run without it adds no file.
+  BuildCache cache;
+  if (!line.config.empty()) return buildConfiguration(kvmf, line.config, line, cache, {});
   util::say("== Building for ALL configurations ==");
   Settings last;
   for (const QorCFGNode* c = kvmf->firstChild; c; c = c->nextSibling) {
     if (c->name != "config") continue;
     util::say("");
     // An entry without a value stands for the configuration with the empty name.
-    last = buildConfiguration(kvmf, c->value ? *c->value : std::string(), line.release, last);
+    last = buildConfiguration(kvmf, c->value ? *c->value : std::string(), line, cache, last);
   }
   std::printf("\nDone.");
   return last;

@@ -94,6 +94,7 @@ const Key KEYS[] = {
     {"midp", &Settings::midp, "TARGET_MIDP"},
     {"define", applyDefine},
     {"compile", [](Build& b, const QorCFGNode* e) { b.settings.compileAll = valueOf(e) == "all"; }},
+    {"cache", [](Build& b, const QorCFGNode* e) { b.settings.cache = valueOf(e) == "yes"; }},
     {"libraries",
      [](Build& b, const QorCFGNode* e) { appendValues(b.settings.libraries, e, "jar"); }},
     {"proguard",
