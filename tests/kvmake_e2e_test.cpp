@@ -796,7 +796,8 @@ TEST_P(KvmakeMessage, PrintsAndBuildsNothing) {
 const std::string USAGE =
     "usage: kvmake [config]\n"
     "  or   kvmake [config] --release\n"
-    "  or   kvmake --run <config>\n";
+    "  or   kvmake --run <config>\n"
+    "  or   kvmake --stop-tools\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, KvmakeMessage,
