@@ -214,6 +214,19 @@ bool nextFrame(std::string& buffer, char& type, std::string& payload, bool& got)
   return true;
 }
 
+// Writes all of `bytes` to the socket `fd`; false when the host is gone (without the SIGPIPE
+// that would end kvmake).
+bool sendAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 volatile sig_atomic_t stopSignal = 0;
 
 void noteStop(int) { stopSignal = 1; }
@@ -303,9 +316,11 @@ std::string hostDirectory() {
 // when it exists but others could reach it.
 std::string socketDirectory(bool quiet) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string dir = runtime && runtime[0] == '/'
-                              ? std::string(runtime) + "/kvtools"
-                              : "/tmp/kvtools-" + std::to_string(::getuid());
+  // A socket's path has room for about a hundred bytes: the host's name in it takes 40 more.
+  const bool usable =
+      runtime && runtime[0] == '/' && std::strlen(runtime) + 48 < sizeof(sockaddr_un::sun_path);
+  const std::string dir =
+      usable ? std::string(runtime) + "/kvtools" : "/tmp/kvtools-" + std::to_string(::getuid());
   ::mkdir(dir.c_str(), 0700);
   struct stat st;
   if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
@@ -578,7 +593,7 @@ Reply exchange(int fd, const std::vector<std::string>& words, const OutputSink& 
   for (const std::string& w : words) payload += w + '\0';
   const std::string request = frame(REQUEST, payload);
   const StopSignals signals;
-  if (!util::writeAll(fd, request.data(), request.size())) return Reply::lost;
+  if (!sendAll(fd, request)) return Reply::lost;
   bool declined = false;
   const Reply r =
       readFrames(fd, silenceMs, signals.waitMask(), [&](char type, const std::string& bytes) {
@@ -650,7 +665,7 @@ int stopToolHosts() {
       continue;
     }
     const std::string stop = frame(STOP, "");
-    if (!util::writeAll(fd.get(), stop.data(), stop.size())) continue;
+    if (!sendAll(fd.get(), stop)) continue;
     // The host answers, then ends; its socket is gone once the connection closes.
     char block[256];
     while (util::readSome(fd.get(), block, sizeof block) > 0) {

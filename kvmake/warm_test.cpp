@@ -264,5 +264,16 @@ TEST(ExchangeSilence, AHostThatSaysNothingIsLost) {
   ::close(fds[1]);
 }
 
+// A host that is gone before the request: the write fails and kvmake lives on (no SIGPIPE).
+TEST(ExchangeSilence, AClosedHostIsLost) {
+  int fds[2];
+  ASSERT_EQ(0, ::socketpair(AF_UNIX, SOCK_STREAM, 0, fds));
+  ::close(fds[1]);
+  int status = -1;
+  EXPECT_EQ(Reply::lost, exchange(
+                             fds[0], {"ecj", "/p"}, [](int, std::string_view) {}, 5000, status));
+  ::close(fds[0]);
+}
+
 }  // namespace
 }  // namespace kvmake
