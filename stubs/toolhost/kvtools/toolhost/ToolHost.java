@@ -69,10 +69,18 @@ public final class ToolHost {
     }
   }
 
-  /** Ends the host: the socket goes first, so that no client connects to a host on its way out. */
+  /**
+   * Ends the host: the socket goes first, so that no client connects to a host on its way out.
+   * Its log (SOCKET with .log for .sock, where kvmake sends its output) goes too: only a host
+   * that did not end this way has something to say in it.
+   */
   static void end() {
     try {
       Files.deleteIfExists(socket);
+      String name = socket.getFileName().toString();
+      if (name.endsWith(".sock")) {
+        Files.deleteIfExists(socket.resolveSibling(name.substring(0, name.length() - 5) + ".log"));
+      }
     } catch (IOException e) {
       // Nothing to do: a client finds the socket dead and removes it.
     }
