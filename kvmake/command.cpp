@@ -1,6 +1,7 @@
 #include "kvmake/command.h"
 
 #include "kvmake/failure.h"
+#include "kvmake/warm.h"
 #include "util/util.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -90,22 +92,53 @@ void pass(Stream& s, const LineFilter& filter, std::string_view line, bool feed)
   util::writeAll(s.to, out.data(), out.size());
 }
 
-// Reads what is there; returns false at the end of the stream.
-bool readStream(Stream& s, const LineFilter& filter) {
-  char block[1 << 14];
-  const ssize_t n = util::readSome(s.from.get(), block, sizeof block);
-  if (n <= 0) {
-    if (!s.pending.empty()) pass(s, filter, s.pending, false);
-    s.pending.clear();
-    return false;
-  }
-  s.pending.append(block, static_cast<std::size_t>(n));
+// Passes on the last line, which has no line feed.
+void endStream(Stream& s, const LineFilter& filter) {
+  if (!s.pending.empty()) pass(s, filter, s.pending, false);
+  s.pending.clear();
+}
+
+// Passes on the whole lines that `bytes` completes.
+void feedStream(Stream& s, const LineFilter& filter, std::string_view bytes) {
+  s.pending.append(bytes);
   std::size_t start = 0;
   for (std::size_t nl; (nl = s.pending.find('\n', start)) != std::string::npos; start = nl + 1) {
     pass(s, filter, std::string_view(s.pending).substr(start, nl - start), true);
   }
   s.pending.erase(0, start);
+}
+
+// Reads what is there; returns false at the end of the stream.
+bool readStream(Stream& s, const LineFilter& filter) {
+  char block[1 << 14];
+  const ssize_t n = util::readSome(s.from.get(), block, sizeof block);
+  if (n <= 0) {
+    endStream(s, filter);
+    return false;
+  }
+  feedStream(s, filter, std::string_view(block, static_cast<std::size_t>(n)));
   return true;
+}
+
+// A recognised Java tool run by the warm tool host, its output filtered as the shell's would be.
+// std::nullopt: the command is to run through the shell.
+std::optional<int> warmFiltered(const std::string& command, const LineFilter& filter) {
+  std::fflush(stderr);
+  const bool merged = sameFile(STDOUT_FILENO, STDERR_FILENO);
+  Stream streams[2] = {{util::Fd(), STDOUT_FILENO, {}}, {util::Fd(), STDERR_FILENO, {}}};
+  const std::optional<int> status = runWarm(command, [&](int stream, std::string_view bytes) {
+    feedStream(streams[merged || stream == 1 ? 0 : 1], filter, bytes);
+  });
+  for (Stream& s : streams) endStream(s, filter);
+  return status;
+}
+
+// A recognised Java tool run by the warm tool host, its output passed on as it comes.
+std::optional<int> warmDirect(const std::string& command) {
+  std::fflush(stderr);
+  return runWarm(command, [](int stream, std::string_view bytes) {
+    util::writeAll(stream == 1 ? STDOUT_FILENO : STDERR_FILENO, bytes.data(), bytes.size());
+  });
 }
 
 // Standard output is flushed by the caller, as for every command.
@@ -186,13 +219,17 @@ int spawnFiltered(const std::string& command, const LineFilter& filter) {
 int runCommand(const std::string& command) {
   checkLength(command);
   std::fflush(stdout);
-  return checkInterrupted(runner ? runner(command) : std::system(command.c_str()));
+  if (runner) return checkInterrupted(runner(command));
+  if (const std::optional<int> status = warmDirect(command)) return *status;
+  return checkInterrupted(std::system(command.c_str()));
 }
 
 int runFiltered(const std::string& command, const LineFilter& filter) {
   checkLength(command);
   std::fflush(stdout);
-  return checkInterrupted(runner ? runner(command) : spawnFiltered(command, filter));
+  if (runner) return checkInterrupted(runner(command));
+  if (const std::optional<int> status = warmFiltered(command, filter)) return *status;
+  return checkInterrupted(spawnFiltered(command, filter));
 }
 
 void setCommandRunner(std::function<int(const std::string&)> r) { runner = std::move(r); }

@@ -7,6 +7,7 @@
 #include "kvmake/context.h"
 #include "kvmake/failure.h"
 #include "kvmake/settings.h"
+#include "kvmake/warm.h"
 #include "util/util.h"
 
 #include <sys/file.h>
@@ -33,11 +34,13 @@ constexpr const char* USAGE[] = {
 
 // What the command line asks for.
 struct CommandLine {
-  std::string config;    // empty: every configuration
-  bool release = false;  // release builds; with no name, deploy is emptied first
-  bool run = false;      // start the emulator on the configuration after building it
-  bool help = false;     // print the usage lines and nothing else
-  bool cache = false;    // restore unchanged configurations from the build cache
+  std::string config;      // empty: every configuration
+  bool release = false;    // release builds; with no name, deploy is emptied first
+  bool run = false;        // start the emulator on the configuration after building it
+  bool help = false;       // print the usage lines and nothing else
+  bool cold = false;       // every Java tool through the shell, none on the warm tool host
+  bool stopTools = false;  // stop this user's tool hosts and nothing else
+  bool cache = false;      // restore unchanged configurations from the build cache
 };
 
 struct Option {
@@ -51,6 +54,8 @@ constexpr Option OPTIONS[] = {
     {"--release", [](CommandLine& line) { line.release = true; }, false},
     {"--run", [](CommandLine& line) { line.run = true; }, false},
     {"--cache", [](CommandLine& line) { line.cache = true; }, false},
+    {"--cold", [](CommandLine& line) { line.cold = true; }, false},
+    {"--stop-tools", [](CommandLine& line) { line.stopTools = true; }, true},
 };
 
 const Option* findOption(const std::string& word) {
@@ -157,6 +162,10 @@ int runKvmake(const std::vector<std::string>& args) {
     for (const char* text : USAGE) util::say(text);
     return 0;
   }
+  if (line.stopTools) {
+    util::say("Stopped " + std::to_string(stopToolHosts()) + " Java tool host(s).");
+    return 0;
+  }
   if (line.run && line.config.empty()) {
     util::say("You must specify a configuration to run.");
     return 0;
@@ -183,6 +192,10 @@ int runKvmake(const std::vector<std::string>& args) {
   }
   std::unique_ptr<QorCFGNode, TreeDeleter> tree(config::parseQorCFGCode(text));
   Settings settings;
+  // The run's tool host: off with --cold or `warmtools = no` in common; it goes with the run
+  // (its server may stay for the next one).
+  const WarmTools warm(!line.cold && std::string_view(config::getQorCFGValue(
+                                         tree.get(), "common.warmtools", "yes")) != "no");
   try {
     settings = buildConfigurations(tree.get(), line);
   } catch (const BuildFailure& failure) {

@@ -104,9 +104,11 @@ const Key KEYS[] = {
 };
 
 // The keys of `common` and `config` that other steps read from the tree themselves (staging
-// reads `sources`, the manifest `midlet`, `midlets` and `attributes`). With KEYS they are every
-// key a build knows; any other is reported once, as a likely typing mistake.
-constexpr std::string_view KEYS_READ_ELSEWHERE[] = {"sources", "midlet", "midlets", "attributes"};
+// reads `sources`, the manifest `midlet`, `midlets` and `attributes`, runKvmake `warmtools` of
+// `common`). With KEYS they are every key a build knows; any other is reported once, as a likely
+// typing mistake.
+constexpr std::string_view KEYS_READ_ELSEWHERE[] = {"sources", "midlet", "midlets", "attributes",
+                                                    "warmtools"};
 
 const Key* findKey(const std::string& name) {
   for (const Key& key : KEYS) {

@@ -97,14 +97,17 @@ void reap(pid_t pid, Result& r, Clock::time_point deadline, bool alreadyLate) {
 }
 
 // The test's own environment with the variables of `env` set (replaced or added), as
-// "NAME=value" strings.
+// "NAME=value" strings. kvmake's Java tool host ends with the run that started it unless the
+// test says otherwise (KVMAKE_TOOLS_IDLE), so that no test leaves a JVM behind.
 std::vector<std::string> environmentWith(const Env& env) {
   std::vector<std::string> vars;
+  Env set = env;
+  set.emplace("KVMAKE_TOOLS_IDLE", "0");
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string var = *e;
-    if (!env.contains(var.substr(0, var.find('=')))) vars.push_back(var);
+    if (!set.contains(var.substr(0, var.find('=')))) vars.push_back(var);
   }
-  for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
+  for (const auto& [name, value] : set) vars.push_back(name + "=" + value);
   return vars;
 }
 

@@ -37,9 +37,10 @@ using Env = std::map<std::string, std::string>;
 
 // Runs `program` with `args` (the words after the program name, passed as they are, no shell)
 // in the working directory `cwd`, with standard input from /dev/null and the test's environment
-// changed by `env`, and waits for it to end or for `timeout` to pass (then it is killed). Never
-// throws for a failing program: a program that cannot be started gives status -1 and the reason
-// in `err`.
+// changed by `env` (and KVMAKE_TOOLS_IDLE=0 unless `env` sets it: a Java tool host that kvmake
+// starts ends with kvmake's run), and waits for it to end or for `timeout` to pass (then it is
+// killed). Never throws for a failing program: a program that cannot be started gives status -1 and
+// the reason in `err`.
 Result runIn(const std::filesystem::path& cwd, const std::string& program,
              const std::vector<std::string>& args,
              std::chrono::milliseconds timeout = DEFAULT_TIMEOUT, const Env& env = {});
