@@ -127,12 +127,14 @@ bool runAll(std::vector<Contender>& contenders, int runs) {
   return true;
 }
 
-// The plain and the chosen start of one command, compared.
+// The plain and the chosen start of one command, and the starts in `more`, compared.
 void compareStarts(const char* title, const std::vector<std::string>& argv, const std::string& what,
-                   const TempDir& tmp, int runs, const std::vector<std::string>& outputs = {}) {
+                   const TempDir& tmp, int runs, const std::vector<std::string>& outputs,
+                   const std::vector<Start>& more = {}) {
   section(title);
   std::vector<Contender> cs = {contender(Start::Plain, what, argv, tmp, outputs),
                                contender(Start::Chosen, what, argv, tmp, outputs)};
+  for (Start s : more) cs.push_back(contender(s, what, argv, tmp, outputs));
   if (!runAll(cs, runs)) return;
   std::printf("interleaved, %d runs each\n\n%-30s %9s %9s %9s %9s\n", runs, "", "wall best",
               "worst", "CPU best", "worst");
@@ -198,15 +200,19 @@ int main(int argc, char** argv) {
     std::printf("cannot create a temporary directory\n");
     return 0;
   }
-  compareStarts("Preverifier: the classes of the archives' training suite",
-                {KV_PREVERIFY_PATH, "-d", tmp.file("out1"), "-classpath", api, KV_TRAINING_CLASSES},
-                "preverify1", tmp, opts.runs);
+  // The preverifier writes a jar, which goes before every run: ProGuard does nothing at all
+  // when its output is newer than its input.
   compareStarts(
-      "Preverifier: spritearchive.jar (classes the training never saw)",
-      {KV_PREVERIFY_PATH, "-d", tmp.file("out2"), "-classpath", api, lib + "/spritearchive.jar"},
-      "preverify2", tmp, opts.runs);
+      "Preverifier: the classes of the archives' training suite",
+      {KV_PREVERIFY_PATH, "-d", tmp.file("out1.jar"), "-classpath", api, KV_TRAINING_CLASSES},
+      "preverify1", tmp, opts.runs, {tmp.file("out1.jar")});
+  compareStarts("Preverifier: spritearchive.jar (classes the training never saw)",
+                {KV_PREVERIFY_PATH, "-d", tmp.file("out2.jar"), "-classpath", api,
+                 lib + "/spritearchive.jar"},
+                "preverify2", tmp, opts.runs, {tmp.file("out2.jar")});
   compareStarts("Emulator: start to the first frame and end (-Xframes:1)",
-                {KV_EMULATOR_PATH, "-Xframes:1", KV_TRAINING_JAR}, "emulator", tmp, opts.runs);
+                {KV_EMULATOR_PATH, "-Xframes:1", KV_TRAINING_JAR}, "emulator", tmp, opts.runs, {},
+                {Start::QuickCompiler});
   pace(KV_TRAINING_JAR, tmp, opts.runs, opts.frames);
   return 0;
 }
