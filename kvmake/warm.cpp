@@ -320,10 +320,18 @@ std::string idleSeconds() {
   return value;
 }
 
-// What makes one host fit a run: the project directory it works in, the tools it runs, and what
-// the environment gives a JVM that changes its output or its files (locale, time zone, umask).
-std::string hostKey(const std::string& project, const std::string& table, const std::string& jar) {
+// The host's class path, as its class archive was made for it.
+std::vector<std::string> hostClassPath(const ToolTable& t, const std::string& dir) {
+  return {dir + "/toolhost.jar", t.ecjJar, t.proguardJar};
+}
+
+// What makes one host fit a run: the project directory it works in, the tools it runs, the JVM
+// options it starts with (its class archive or none), and what the environment gives a JVM that
+// changes its output or its files (locale, time zone, umask).
+std::string hostKey(const std::string& project, const std::string& table, const std::string& jar,
+                    const std::vector<std::string>& options) {
   std::string key = project + '\0' + table + '\0';
+  for (const std::string& option : options) key += option + '\0';
   key += util::readFile(jar).value_or("") + '\0';
   for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE", "LC_MESSAGES", "TZ"}) {
     const char* value = std::getenv(name);
@@ -338,12 +346,17 @@ std::string hostKey(const std::string& project, const std::string& table, const 
 // Starts the host in a session of its own, with nothing of kvmake's open but a log file, so that
 // it outlives the run without holding anything (a terminal, a pipe that a caller reads to its
 // end, the project lock). Returns its process id, or -1.
-pid_t startHost(const ToolTable& t, const std::string& dir, const std::string& socket,
-                const std::string& log) {
+pid_t startHost(const ToolTable& t, const std::string& dir, const std::vector<std::string>& options,
+                const std::string& socket, const std::string& log) {
   std::vector<std::string> words = {t.java};
   words.insert(words.end(), t.flags.begin(), t.flags.end());
-  words.insert(words.end(), {"-cp", dir + "/toolhost.jar:" + t.ecjJar + ":" + t.proguardJar,
-                             "kvtools.toolhost.ToolHost", socket, idleSeconds(), t.proguardJar});
+  words.insert(words.end(), options.begin(), options.end());
+  std::string classPath;
+  for (const std::string& entry : hostClassPath(t, dir)) {
+    classPath += (classPath.empty() ? "" : ":") + entry;
+  }
+  words.insert(words.end(), {"-cp", classPath, "kvtools.toolhost.ToolHost", socket, idleSeconds(),
+                             t.proguardJar});
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -417,13 +430,15 @@ bool connectHost(Session& s, const StopSignals& signals) {
     s.enabled = false;
     return false;
   }
-  const std::string key = hostKey(project, *tableText, s.hostDir + "/toolhost.jar");
+  const std::vector<std::string> options =
+      classArchiveFlags(s.hostDir + "/toolhost.jsa", hostClassPath(*s.table, s.hostDir), ::getenv);
+  const std::string key = hostKey(project, *tableText, s.hostDir + "/toolhost.jar", options);
   s.socket = dir + "/" + key + ".sock";
   for (int attempt = 0; attempt < 2; ++attempt) {
     int fd = connectTo(s.socket);
     if (fd < 0) {
       if (errno == ECONNREFUSED) ::unlink(s.socket.c_str());  // its host is gone
-      s.childPid = startHost(*s.table, s.hostDir, s.socket, dir + "/" + key + ".log");
+      s.childPid = startHost(*s.table, s.hostDir, options, s.socket, dir + "/" + key + ".log");
       if (s.childPid < 0) break;
       // The host binds its socket under another name and renames it when it listens.
       for (int waited = 0; fd < 0 && waited < 30000; waited += 10) {
@@ -448,7 +463,40 @@ bool connectHost(Session& s, const StopSignals& signals) {
   return false;
 }
 
+// Whether the file at `path` was modified after `than` (a file that is not there is not).
+bool newerThan(const std::string& path, const struct stat& than) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return st.st_mtim.tv_sec > than.st_mtim.tv_sec ||
+         (st.st_mtim.tv_sec == than.st_mtim.tv_sec && st.st_mtim.tv_nsec > than.st_mtim.tv_nsec);
+}
+
 }  // namespace
+
+std::vector<std::string> classArchiveFlags(const std::string& archive,
+                                           const std::vector<std::string>& files,
+                                           const Getenv& env) {
+  // The JVM would split the option at a colon.
+  if (isSet(env, "KVTOOLS_PLAIN_JVM") || archive.find(':') != std::string::npos) return {};
+  const std::optional<std::string> ok = util::readFile(archive + ".ok");
+  if (!ok) return {};
+  std::istringstream lines(*ok);
+  std::string first, madeIn;
+  if (!std::getline(lines, first) || !std::getline(lines, madeIn)) return {};
+  const std::size_t space = first.find(' ');
+  if (space == std::string::npos) return {};
+  const std::string size = first.substr(0, space), jdk = first.substr(space + 1);
+  // Moved: the class path would not be the archive's.
+  if (madeIn != archive.substr(0, archive.rfind('/'))) return {};
+  struct stat st;
+  if (::stat(archive.c_str(), &st) != 0 || std::to_string(st.st_size) != size) return {};
+  if (newerThan(jdk, st)) return {};
+  for (const std::string& file : files) {
+    if (newerThan(file, st)) return {};
+  }
+  return {"-Xshare:auto", "-XX:SharedArchiveFile=" + archive, "-Xlog:cds=off",
+          "-Xlog:cds+dynamic=off"};
+}
 
 std::optional<ToolTable> parseToolTable(std::string_view text) {
   ToolTable t;

@@ -59,6 +59,16 @@ using Getenv = std::function<const char*(const char* name)>;
 std::optional<WarmCommand> recognise(const std::string& command, const ToolTable& table,
                                      const Getenv& env);
 
+// The JVM options that start a JVM from the class archive `archive` (stubs/cds/dump.cmake),
+// as stubs/cds/cds.bash gives them to the tools' scripts: only while ARCHIVE.ok says
+// "<size> <JDK file>" and then the directory it was made in, the archive lies in that directory
+// with that size, and neither the JDK file nor any of `files` (the class path's jars) is newer.
+// Empty otherwise, and when KVTOOLS_PLAIN_JVM is set in `env`: the JVM crashes on a truncated
+// archive, and one that it refuses costs more than none.
+std::vector<std::string> classArchiveFlags(const std::string& archive,
+                                           const std::vector<std::string>& files,
+                                           const Getenv& env);
+
 // How one exchange with the host ended.
 enum class Reply {
   exited,    // the tool ran; the status is its exit status

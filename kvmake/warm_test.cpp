@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -178,6 +179,81 @@ TEST_F(Recognition, VariablesThatChangeAJvmRunCold) {
   }
   env_["JAVA_ARGS"] = "-Xmx1g";
   EXPECT_TRUE(recognised("javac A.java"));
+}
+
+// The host's class archive is passed to its JVM only while it is the one made in its directory,
+// whole, and not older than the JDK or a jar of the class path.
+TEST(ClassArchive, IsUsedOnlyWhileItFits) {
+  using Change = void (*)(const fs::path& lib, std::map<std::string, std::string>& env);
+  const std::pair<const char*, Change> cases[] = {
+      {"fits", [](const fs::path&, std::map<std::string, std::string>&) {}},
+      {"no check file",
+       [](const fs::path& lib, std::map<std::string, std::string>&) {
+         fs::remove(lib / "toolhost.jsa.ok");
+       }},
+      {"check file of a failed dump",
+       [](const fs::path& lib, std::map<std::string, std::string>&) {
+         e2e::writeFile(lib / "toolhost.jsa.ok", "none\n");
+       }},
+      {"no archive",
+       [](const fs::path& lib, std::map<std::string, std::string>&) {
+         fs::remove(lib / "toolhost.jsa");
+       }},
+      {"wrong size",
+       [](const fs::path& lib, std::map<std::string, std::string>&) {
+         fs::resize_file(lib / "toolhost.jsa", 4);
+       }},
+      {"made elsewhere",
+       [](const fs::path& lib, std::map<std::string, std::string>&) {
+         e2e::writeFile(lib / "toolhost.jsa.ok",
+                        "8 " + (lib / "modules").string() + "\n/elsewhere/lib/kvtools\n");
+       }},
+      {"jar newer",
+       [](const fs::path& lib, std::map<std::string, std::string>&) {
+         fs::last_write_time(lib / "ecj.jar", fs::last_write_time(lib / "toolhost.jsa") +
+                                                  std::chrono::seconds(1));
+       }},
+      {"JDK newer",
+       [](const fs::path& lib, std::map<std::string, std::string>&) {
+         fs::last_write_time(lib / "modules",
+                             fs::last_write_time(lib / "toolhost.jsa") + std::chrono::seconds(1));
+       }},
+      {"plain JVM asked for",
+       [](const fs::path&, std::map<std::string, std::string>& env) {
+         env["KVTOOLS_PLAIN_JVM"] = "1";
+       }},
+      {"plain JVM variable empty",
+       [](const fs::path&, std::map<std::string, std::string>& env) {
+         env["KVTOOLS_PLAIN_JVM"] = "";
+       }},
+  };
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    e2e::TestDir dir;
+    const fs::path lib = fs::canonical(dir.path());
+    const std::string archive = (lib / "toolhost.jsa").string();
+    const Words jars = {(lib / "toolhost.jar").string(), (lib / "ecj.jar").string()};
+    for (const std::string& jar : jars) e2e::writeFile(jar, "PK");
+    e2e::writeFile(lib / "modules", "jdk");
+    e2e::writeFile(archive, "archive!");
+    e2e::writeFile(lib / "toolhost.jsa.ok",
+                   "8 " + (lib / "modules").string() + "\n" + lib.string() + "\n");
+    // Made after the jars and the JDK, as a build makes it.
+    for (const fs::path& older : {fs::path(jars[0]), fs::path(jars[1]), lib / "modules"}) {
+      fs::last_write_time(older, fs::last_write_time(archive) - std::chrono::seconds(5));
+    }
+    std::map<std::string, std::string> env;
+    change(lib, env);
+    const Words flags = classArchiveFlags(archive, jars, [&env](const char* var) {
+      const auto it = env.find(var);
+      return it == env.end() ? static_cast<const char*>(nullptr) : it->second.c_str();
+    });
+    const bool fits =
+        name == std::string("fits") || name == std::string("plain JVM variable empty");
+    const Words used = {"-Xshare:auto", "-XX:SharedArchiveFile=" + archive, "-Xlog:cds=off",
+                        "-Xlog:cds+dynamic=off"};
+    EXPECT_EQ(fits ? used : Words(), flags);
+  }
 }
 
 // What the host sends, as frames.

@@ -23,11 +23,13 @@ import java.util.concurrent.atomic.AtomicInteger;
  * working directory), so that they start warm.
  *
  *   java [flags] -cp toolhost.jar:ECJ:PROGUARD kvtools.toolhost.ToolHost SOCKET IDLE PROGUARD
+ *   java [flags] -cp toolhost.jar:ECJ:PROGUARD kvtools.toolhost.ToolHost --train API PROGUARD
  *
  * It listens on the Unix socket SOCKET (bound under a temporary name and renamed into place, so
  * that a client that can connect finds it ready), serves each connection in a thread of its own
  * (tools still run one at a time), and ends, removing SOCKET, IDLE seconds after its last
- * connection closed (at once when IDLE is 0), or when a client asks it to stop.
+ * connection closed (at once when IDLE is 0), or when a client asks it to stop. The second form
+ * is the training run of the host's class archive (see Training).
  */
 public final class ToolHost {
   private static final AtomicInteger open = new AtomicInteger();
@@ -42,8 +44,13 @@ public final class ToolHost {
   private ToolHost() {}
 
   public static void main(String[] args) throws Exception {
+    if (args.length == 3 && args[0].equals("--train")) {
+      Training.run(args[1], args[2]);
+      return;
+    }
     if (args.length != 3) {
       System.err.println("usage: ToolHost SOCKET IDLE-SECONDS PROGUARD-JAR");
+      System.err.println("       ToolHost --train API-CLASSPATH PROGUARD-JAR");
       System.exit(2);
     }
     socket = Path.of(args[0]);
