@@ -281,4 +281,40 @@ TEST_F(WarmTools, AKilledHostIsReplacedOrLeftBehind) {
   EXPECT_EQ(entries, jarEntries("lost"));
 }
 
+// A host that runs out of memory ends itself (its heap is bounded); the build says so once and
+// goes on with the shell's tools, to the same suite. An installed copy of kvmake gets a table
+// whose host has almost no heap, so that the compiler's first run exhausts it.
+TEST_F(WarmTools, AHostOutOfMemoryLeavesTheBuildToTheShell) {
+  const Result cold = kvmake({"demo", "--cold"});
+  ASSERT_EQ(0, cold.status) << cold.out;
+  const std::map<std::string, std::string> entries = jarEntries("cold");
+
+  fs::create_directories(at("inst/bin"));
+  fs::create_directories(at("inst/lib/kvtools"));
+  fs::copy_file(KVMAKE_PATH, at("inst/bin/kvmake"));
+  fs::copy_file(KVTOOLS_LIB "/toolhost.jar", at("inst/lib/kvtools/toolhost.jar"));
+  std::string table = e2e::readFile(KVTOOLS_LIB "/toolhost.table");
+  const std::size_t heap = table.find(" -Xmx1g ");
+  ASSERT_NE(std::string::npos, heap) << table;
+  write("inst/lib/kvtools/toolhost.table", table.replace(heap, 8, " -Xmx2m "));
+
+  const Result starved =
+      e2e::runIn(dir(), at("inst/bin/kvmake").string(), {"demo"}, LIMIT, env("0"));
+  EXPECT_EQ(0, starved.status) << starved.out;
+  const bool lost =
+      starved.out.find("warning: the Java tool host was lost; the Java tools run on their own\n") !=
+      std::string::npos;
+  const bool unstarted = starved.out.find(
+                             "warning: the Java tool host did not start; the Java "
+                             "tools run on their own\n") != std::string::npos;
+  EXPECT_TRUE(lost || unstarted) << starved.out;
+  EXPECT_EQ(entries, jarEntries("starved"));
+  // The host's log, left behind by a host that did not end on its own terms, names the cause.
+  std::string logs;
+  for (const fs::directory_entry& e : fs::directory_iterator(run_ / "kvtools")) {
+    if (e.path().extension() == ".log") logs += e2e::readFile(e.path());
+  }
+  EXPECT_NE(std::string::npos, logs.find("OutOfMemoryError")) << logs;
+}
+
 }  // namespace
