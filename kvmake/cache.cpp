@@ -89,31 +89,6 @@ std::string directoryOf(const std::string& path) {
 
 std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// The file a path ends at, every symlink followed; the path itself when that fails.
-std::string realPath(const std::string& path) {
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string result(real);
-  std::free(real);
-  return result;
-}
-
-// Where /bin/sh finds the program `word` (a word without '/'): the first executable regular
-// file of that name in a PATH directory (an empty entry is the working directory).
-std::optional<std::string> findOnPath(const std::string& word) {
-  const char* path = std::getenv("PATH");
-  const std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::string dir = dirs.substr(start, end - start);
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + word;
-    if (isRegular(candidate) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (end == dirs.size()) return std::nullopt;
-    start = end + 1;
-  }
-}
-
 // The shell's own commands and the programs that start another program named among their
 // arguments: the program that really runs cannot be found without knowing their rules.
 constexpr std::string_view RUNNERS[] = {
@@ -542,7 +517,8 @@ std::string BuildCache::namedFilesDigest(const std::string& text, std::set<std::
 std::string BuildCache::programDigest(const std::string& path, int depth) {
   // The kernel follows as few interpreters of interpreters.
   if (depth > 4) throw NotCached{"too many interpreters for '" + path + "'"};
-  const std::string real = realPath(path);
+  const std::string resolved = util::realPath(path);
+  const std::string real = resolved.empty() ? path : resolved;
   if (const auto it = programs_.find(real); it != programs_.end()) return it->second;
   KeyWriter key;
   key.add("program", real);
@@ -557,7 +533,7 @@ std::string BuildCache::programDigest(const std::string& path, int depth) {
     if (line.empty()) throw NotCached{"no interpreter in '" + real + "'"};
     key.add(programDigest(line[0], depth + 1));
     if (baseName(line[0]) == "env" && line.size() > 1) {
-      const std::optional<std::string> found = findOnPath(line[1]);
+      const std::optional<std::string> found = util::findOnPath(line[1], std::getenv("PATH"));
       if (!found || line[1].find('/') != std::string::npos) {
         throw NotCached{"cannot find program '" + line[1] + "'"};
       }
@@ -591,7 +567,7 @@ std::string BuildCache::commandDigest(const std::string& command) {
   if (ws[0].find('/') != std::string::npos) {
     if (isRegular(ws[0])) program = ws[0];
   } else {
-    program = findOnPath(ws[0]);
+    program = util::findOnPath(ws[0], std::getenv("PATH"));
   }
   if (!program) throw NotCached{"cannot find program '" + ws[0] + "'"};
   KeyWriter key;

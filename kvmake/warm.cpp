@@ -41,35 +41,17 @@ bool isPlainByte(char c) {
 // first executable regular file of that name in PATH's directories (an empty one is "."). Returns
 // its real path, or "" when there is none.
 std::string resolve(const std::string& program, const Getenv& env) {
-  std::vector<std::string> candidates;
-  if (program.find('/') != std::string::npos) {
-    candidates.push_back(program);
+  std::optional<std::string> file;
+  if (program.find('/') == std::string::npos) {
+    file = util::findOnPath(program, env("PATH"));
   } else {
-    const char* path = env("PATH");
-    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t colon = dirs.find(':', start);
-      const std::string dir = dirs.substr(start, colon - start);
-      candidates.push_back((dir.empty() ? "." : dir) + "/" + program);
-      if (colon == std::string::npos) break;
-      start = colon + 1;
-    }
-  }
-  for (const std::string& file : candidates) {
     struct stat st;
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(file.c_str(), X_OK)) {
-      continue;
+    if (::stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(program.c_str(), X_OK) == 0) {
+      file = program;
     }
-    char real[PATH_MAX];
-    return ::realpath(file.c_str(), real) ? std::string(real) : std::string();
   }
-  return "";
-}
-
-std::string realPath(const std::string& path) {
-  char real[PATH_MAX];
-  return ::realpath(path.c_str(), real) ? std::string(real) : std::string();
+  return file ? util::realPath(*file) : std::string();
 }
 
 // Whether the file at `path` has the content whose hash is `hash`.
@@ -260,7 +242,7 @@ Reply readFrames(int fd, int silenceMs, const sigset_t* waitMask,
 // The host's table and jar, installed beside kvmake (bin/../lib/kvtools) or, in the build tree,
 // where the tool stand-ins are built.
 std::string hostDirectory() {
-  const std::string self = realPath("/proc/self/exe");
+  const std::string self = util::realPath("/proc/self/exe");
   if (!self.empty()) {
     std::string prefix = self.substr(0, self.rfind('/'));
     prefix = prefix.substr(0, prefix.rfind('/'));
@@ -424,7 +406,7 @@ bool greet(Session& s, const StopSignals& signals) {
 // printed) when none can be had.
 bool connectHost(Session& s, const StopSignals& signals) {
   const std::string dir = socketDirectory(false);
-  const std::string project = realPath(".");
+  const std::string project = util::realPath(".");
   const std::optional<std::string> tableText = util::readFile(s.hostDir + "/toolhost.table");
   if (dir.empty() || project.empty() || !tableText) {
     s.enabled = false;
@@ -621,7 +603,7 @@ std::optional<int> runWarm(const std::string& command, const OutputSink& sink) {
     const StopSignals signals;
     if (!connectHost(s, signals)) return std::nullopt;
   }
-  std::vector<std::string> words = {warm->tool, realPath(".")};
+  std::vector<std::string> words = {warm->tool, util::realPath(".")};
   words.insert(words.end(), warm->args.begin(), warm->args.end());
   int status = 0;
   switch (exchange(s.connection.get(), words, sink, 30000, status)) {

@@ -240,4 +240,29 @@ void say(std::string_view line) {
 
 void say(const char* format, const std::string& arg) { std::printf(format, arg.c_str()); }
 
+std::string realPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return "";
+  std::string result(real);
+  std::free(real);
+  return result;
+}
+
+std::optional<std::string> findOnPath(const std::string& word, const char* pathVariable) {
+  const std::string dirs = pathVariable != nullptr ? pathVariable : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string dir = dirs.substr(start, end - start);
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + word;
+    struct stat st;
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (end == dirs.size()) return std::nullopt;
+    start = end + 1;
+  }
+}
+
 }  // namespace util

@@ -74,6 +74,15 @@ Fd openRegular(const std::string& path);
 // Returns false when a read fails (what was read stays in `bytes`).
 bool readUpTo(int fd, std::size_t size, std::string& bytes);
 
+// The file that `path` ends at, with every symlink followed and made absolute; "" when there is
+// none.
+std::string realPath(const std::string& path);
+
+// Where /bin/sh finds the program `word` (a word without '/'): the first executable regular file
+// of that name in the directories of `pathVariable`, a PATH value (an empty entry is the working
+// directory; no value at all is the shell's default). Nothing when there is none.
+std::optional<std::string> findOnPath(const std::string& word, const char* pathVariable);
+
 // The whole content of the regular file at `path`, or nothing when it cannot be opened or read
 // or is not a regular file (a directory, a FIFO, a device).
 std::optional<std::string> readFile(const std::string& path);
